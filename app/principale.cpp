@@ -1,0 +1,70 @@
+#include "app/principale.h"
+
+#include "assets/EmbeddedTextures.h"
+#include "components/QuorGrass.h"
+#include "framework/core/Random.h"
+
+using namespace framework;
+
+TfPrincipale* fPrincipale = nullptr;
+
+namespace {
+
+constexpr int kBladeCount = 600;
+constexpr int kFloweringEvery = 30;
+constexpr TAlphaColor kOchre = 0xFFA77A03;
+constexpr TAlphaColor kSkyBlue = 0xFF09D5ED;
+
+// A component of the stored scene, owned by the window and named after its field.
+template <class T>
+T* Stored(TfPrincipale* window, const char* name) {
+  T* component = new T(window);
+  component->SetName(name);
+  return component;
+}
+
+}  // namespace
+
+TfPrincipale::TfPrincipale(TComponent* AOwner) : TForm(AOwner) {
+  SetName("fPrincipale");
+  SetCaption("Sylvaro");
+  SetClientWidth(640);
+  SetClientHeight(480);
+  Fill().Kind = TBrushKind::Gradient;
+  Fill().Gradient.Points = {{kOchre, 0}, {kSkyBlue, 1}};
+  Fill().Gradient.StartPosition = {0.5f, 1};
+  Fill().Gradient.StopPosition = {0.49999997f, 0};
+  OnCreate = [this](TComponent* Sender) { FormCreate(Sender); };
+
+  Viewport3D = Stored<TViewport3D>(this, "Viewport3D");
+  Viewport3D->SetParent(this);
+  Viewport3D->SetAlign(TAlignLayout::Client);
+  Viewport3D->SetColor(claNull);
+  Viewport3D->SetSize(640, 480);
+
+  TextureMaterialSource = Stored<TTextureMaterialSource>(this, "TextureMaterialSource");
+  TextureMaterialSource->LoadTextureFromPng(sylvaro::assets::GrassTuftPng());
+
+  Dummy = Stored<TDummy>(this, "Dummy");
+  Dummy->SetParent(Viewport3D);
+
+  TextureMaterialSource1 = Stored<TTextureMaterialSource>(this, "TextureMaterialSource1");
+  TextureMaterialSource1->LoadTextureFromPng(sylvaro::assets::FloweringPlantPng());
+}
+
+void TfPrincipale::FormCreate(TComponent*) {
+  Randomize();
+  for (int i = 0; i < kBladeCount; ++i) {
+    auto* blade = new TQuorGrass(nullptr);
+    blade->Position().SetX(static_cast<float>(Random(40)) - 20);
+    blade->Position().SetZ(static_cast<float>(Random(40)) - 20);
+    blade->RotationAngle().SetY(static_cast<float>(Random(360)));
+    blade->SetMaterialSource(i % kFloweringEvery == 0 ? TextureMaterialSource1 : TextureMaterialSource);
+    blade->SetZWrite(false);
+    blade->SetWidth(5);
+    blade->SetHeight(5);
+    blade->SetDepth(0);
+    blade->SetParent(Dummy);
+    blade->SetTemps(static_cast<float>(Random(1000)) / 1000);
+  }
+}

@@ -1,0 +1,756 @@
+#include "assets/TextureArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <numbers>
+#include <utility>
+
+namespace sylvaro::assets {
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+// ---------------------------------------------------------------------------
+// Small maths
+
+struct Vec2 {
+  float x = 0.0f;
+  float y = 0.0f;
+};
+
+Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
+Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
+Vec2 operator*(Vec2 a, float s) { return {a.x * s, a.y * s}; }
+float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+float Length(Vec2 a) { return std::sqrt(Dot(a, a)); }
+Vec2 Rotate(Vec2 a, float angle) {
+  const float c = std::cos(angle);
+  const float s = std::sin(angle);
+  return {c * a.x - s * a.y, s * a.x + c * a.y};
+}
+
+float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+float Smoothstep(float edge0, float edge1, float v) {
+  const float t = Clamp01((v - edge0) / (edge1 - edge0));
+  return t * t * (3.0f - 2.0f * t);
+}
+
+struct Rgb {
+  float r = 0.0f;
+  float g = 0.0f;
+  float b = 0.0f;
+};
+
+Rgb operator*(Rgb c, float s) { return {c.r * s, c.g * s, c.b * s}; }
+Rgb Mix(Rgb a, Rgb b, float t) {
+  return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t)};
+}
+// Three-stop gradient along a stroke: base colour, body colour, tip colour.
+Rgb Gradient(Rgb base, Rgb mid, Rgb tip, float t, float midAt) {
+  return t < midAt ? Mix(base, mid, t / midAt) : Mix(mid, tip, (t - midAt) / (1.0f - midAt));
+}
+
+// SplitMix64 (Steele, Lea & Flood): a few integer operations, so the same
+// seed draws the same sequence with every compiler and standard library,
+// which the <random> distributions do not promise. Callers take each draw in
+// its own statement (or in a braced list, which is evaluated in order): the
+// order of function arguments and of operands is up to the compiler.
+class SplitMix64 {
+ public:
+  explicit SplitMix64(std::uint64_t seed) : state_(seed) {}
+
+  std::uint64_t Next() {
+    state_ += 0x9E3779B97F4A7C15ULL;
+    std::uint64_t z = state_;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+  }
+
+  // 24 bits fit a float mantissa exactly, so the conversion never rounds.
+  float Unit() { return static_cast<float>(Next() >> 40) * 0x1.0p-24f; }
+  float Range(float lo, float hi) { return lo + (hi - lo) * Unit(); }
+  bool Chance(float p) { return Unit() < p; }
+
+ private:
+  std::uint64_t state_;
+};
+
+// ---------------------------------------------------------------------------
+// Supersampled canvas
+
+constexpr int kSuper = 4;  // 4x4 samples per texel
+constexpr int kCanvasSize = kTextureSize * kSuper;
+
+struct Fragment {
+  Rgb color;
+  float coverage = 0.0f;
+};
+
+// Coverage of one sample given its signed distance (in texels, positive
+// inside) to a shape's edge; the ramp spans one sample, which on top of the
+// 4x4 box filter gives edges without stair steps.
+float EdgeCoverage(float insideDistance) { return Clamp01(insideDistance * kSuper + 0.5f); }
+
+class Canvas {
+ public:
+  Canvas() : premultiplied_(static_cast<std::size_t>(kCanvasSize) * kCanvasSize) {}
+
+  // Composites shade(p) over the canvas for every sample centre p (in texel
+  // units) inside the box [lo, hi]. Compositing per sample rather than per
+  // texel keeps abutting shapes from leaking background through their seam.
+  // Atop only tints what is already painted, for shadows that must not spill
+  // a dark halo onto the transparent background.
+  enum class Blend { kOver, kAtop };
+  template <typename Shader>
+  void Paint(Vec2 lo, Vec2 hi, Shader&& shade, Blend blend = Blend::kOver) {
+    const int x0 = std::max(0, static_cast<int>(std::floor(lo.x * kSuper)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(lo.y * kSuper)));
+    const int x1 = std::min(kCanvasSize - 1, static_cast<int>(std::ceil(hi.x * kSuper)));
+    const int y1 = std::min(kCanvasSize - 1, static_cast<int>(std::ceil(hi.y * kSuper)));
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = x0; x <= x1; ++x) {
+        const Vec2 p{(static_cast<float>(x) + 0.5f) / kSuper, (static_cast<float>(y) + 0.5f) / kSuper};
+        const Fragment f = shade(p);
+        if (f.coverage <= 0.0f) {
+          continue;
+        }
+        Premultiplied& dst = premultiplied_[static_cast<std::size_t>(y) * kCanvasSize + x];
+        const float a = Clamp01(f.coverage);
+        const float keep = 1.0f - a;
+        const float added = blend == Blend::kOver ? a : a * dst.a;
+        dst.r = f.color.r * added + dst.r * keep;
+        dst.g = f.color.g * added + dst.g * keep;
+        dst.b = f.color.b * added + dst.b * keep;
+        dst.a = added + dst.a * keep;
+      }
+    }
+  }
+
+  RgbaImage Resolve() const;
+
+ private:
+  struct Premultiplied {
+    float r = 0.0f;
+    float g = 0.0f;
+    float b = 0.0f;
+    float a = 0.0f;
+  };
+  std::vector<Premultiplied> premultiplied_;
+};
+
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
+
+// Gives every transparent texel the colour of the nearest painted texels by
+// growing the painted region one ring at a time; each new texel averages its
+// already coloured neighbours from the previous ring.
+void BleedColourIntoTransparency(RgbaImage& image, std::vector<bool> coloured) {
+  const int w = image.width;
+  const int h = image.height;
+  std::vector<std::uint8_t> next = image.pixels;
+  for (bool grew = true; grew;) {
+    grew = false;
+    std::vector<bool> nextColoured = coloured;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const std::size_t i = static_cast<std::size_t>(y) * w + x;
+        if (coloured[i]) {
+          continue;
+        }
+        int sum[3] = {0, 0, 0};
+        int count = 0;
+        for (int dy = -1; dy <= 1; ++dy) {
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = x + dx;
+            const int ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= w || ny >= h) {
+              continue;
+            }
+            const std::size_t n = static_cast<std::size_t>(ny) * w + nx;
+            if (!coloured[n]) {
+              continue;
+            }
+            for (int c = 0; c < 3; ++c) {
+              sum[c] += image.pixels[n * 4 + c];
+            }
+            ++count;
+          }
+        }
+        if (count == 0) {
+          continue;
+        }
+        for (int c = 0; c < 3; ++c) {
+          next[i * 4 + c] = static_cast<std::uint8_t>((sum[c] + count / 2) / count);
+        }
+        nextColoured[i] = true;
+        grew = true;
+      }
+    }
+    image.pixels = next;
+    coloured = std::move(nextColoured);
+  }
+}
+
+RgbaImage Canvas::Resolve() const {
+  RgbaImage image{kTextureSize, kTextureSize,
+                  std::vector<std::uint8_t>(static_cast<std::size_t>(kTextureSize) * kTextureSize * 4)};
+  std::vector<bool> coloured(static_cast<std::size_t>(kTextureSize) * kTextureSize);
+  constexpr float kInvSamples = 1.0f / (kSuper * kSuper);
+  for (int ty = 0; ty < kTextureSize; ++ty) {
+    for (int tx = 0; tx < kTextureSize; ++tx) {
+      Premultiplied sum;
+      for (int sy = 0; sy < kSuper; ++sy) {
+        for (int sx = 0; sx < kSuper; ++sx) {
+          const Premultiplied& s =
+              premultiplied_[static_cast<std::size_t>(ty * kSuper + sy) * kCanvasSize + tx * kSuper + sx];
+          sum.r += s.r;
+          sum.g += s.g;
+          sum.b += s.b;
+          sum.a += s.a;
+        }
+      }
+      const std::size_t i = static_cast<std::size_t>(ty) * kTextureSize + tx;
+      const std::uint8_t alpha = ToByte(sum.a * kInvSamples);
+      image.pixels[i * 4 + 3] = alpha;
+      if (alpha > 0) {
+        image.pixels[i * 4 + 0] = ToByte(sum.r / sum.a);
+        image.pixels[i * 4 + 1] = ToByte(sum.g / sum.a);
+        image.pixels[i * 4 + 2] = ToByte(sum.b / sum.a);
+        coloured[i] = true;
+      }
+    }
+  }
+  BleedColourIntoTransparency(image, std::move(coloured));
+  return image;
+}
+
+// ---------------------------------------------------------------------------
+// Tapered strokes: blades, leaves, stems, calyces and buds are all a centre
+// line with a half-width at each vertex.
+
+struct Stroke {
+  std::vector<Vec2> spine;
+  std::vector<float> halfWidth;
+};
+
+// Where a sample lies relative to a stroke.
+struct StrokeHit {
+  float t = 0.0f;       // 0 at the first vertex, 1 at the last, by arc length
+  float across = 0.0f;  // -1 on the left edge (facing along the spine), +1 on the right
+  float inside = 0.0f;  // distance to the outline in texels, positive inside
+};
+
+StrokeHit Locate(const Stroke& stroke, const std::vector<float>& arcLength, Vec2 p) {
+  StrokeHit best{0.0f, 0.0f, -1e9f};
+  const float total = arcLength.back();
+  for (std::size_t i = 0; i + 1 < stroke.spine.size(); ++i) {
+    const Vec2 a = stroke.spine[i];
+    const Vec2 d = stroke.spine[i + 1] - a;
+    const float len2 = Dot(d, d);
+    const float u = len2 > 0.0f ? Clamp01(Dot(p - a, d) / len2) : 0.0f;
+    const Vec2 offset = p - (a + d * u);
+    const float dist = Length(offset);
+    const float hw = Lerp(stroke.halfWidth[i], stroke.halfWidth[i + 1], u);
+    // Picking the segment the sample is deepest inside (rather than the
+    // nearest one) keeps the outline right where the width changes quickly.
+    if (hw - dist > best.inside) {
+      const float side = Cross(d, offset) < 0.0f ? -1.0f : 1.0f;
+      best.inside = hw - dist;
+      best.t = total > 0.0f ? (arcLength[i] + u * (arcLength[i + 1] - arcLength[i])) / total : 0.0f;
+      best.across = hw > 0.0f ? std::clamp(side * dist / hw, -1.0f, 1.0f) : 0.0f;
+    }
+  }
+  return best;
+}
+
+// shade(hit, p) returns the stroke's colour at a sample that falls inside it.
+template <typename Shader>
+void PaintStroke(Canvas& canvas, const Stroke& stroke, Shader&& shade) {
+  std::vector<float> arcLength(stroke.spine.size(), 0.0f);
+  Vec2 lo{1e9f, 1e9f};
+  Vec2 hi{-1e9f, -1e9f};
+  for (std::size_t i = 0; i < stroke.spine.size(); ++i) {
+    if (i > 0) {
+      arcLength[i] = arcLength[i - 1] + Length(stroke.spine[i] - stroke.spine[i - 1]);
+    }
+    const float r = stroke.halfWidth[i] + 1.0f;
+    lo = {std::min(lo.x, stroke.spine[i].x - r), std::min(lo.y, stroke.spine[i].y - r)};
+    hi = {std::max(hi.x, stroke.spine[i].x + r), std::max(hi.y, stroke.spine[i].y + r)};
+  }
+  canvas.Paint(lo, hi, [&](Vec2 p) -> Fragment {
+    const StrokeHit hit = Locate(stroke, arcLength, p);
+    const float coverage = EdgeCoverage(hit.inside);
+    if (coverage <= 0.0f) {
+      return {};
+    }
+    return {shade(hit, p), coverage};
+  });
+}
+
+// A centre line whose heading leans `lean` radians from straight up at the
+// base and turns by a further `bend` towards the tip; a `bendPower` above 1
+// keeps the lower part straight and lets the top arch over, as grass and
+// carnation leaves do under their own weight.
+std::vector<Vec2> GrowCurve(Vec2 base, float length, float lean, float bend, float bendPower, int steps) {
+  std::vector<Vec2> points{base};
+  const float ds = length / static_cast<float>(steps);
+  Vec2 p = base;
+  for (int i = 0; i < steps; ++i) {
+    const float s = (static_cast<float>(i) + 0.5f) / static_cast<float>(steps);
+    const float heading = lean + bend * std::pow(s, bendPower);
+    p = p + Vec2{std::sin(heading), -std::cos(heading)} * ds;
+    points.push_back(p);
+  }
+  return points;
+}
+
+std::vector<Vec2> CubicBezier(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, int steps) {
+  std::vector<Vec2> points;
+  for (int i = 0; i <= steps; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(steps);
+    const float u = 1.0f - t;
+    points.push_back(p0 * (u * u * u) + p1 * (3.0f * u * u * t) + p2 * (3.0f * u * t * t) + p3 * (t * t * t));
+  }
+  return points;
+}
+
+// Leaf-shaped width profile: a slightly pinched base, a long even body and a
+// pointed tip.
+Stroke TaperedBlade(std::vector<Vec2> spine, float halfWidth, float tipSharpness) {
+  Stroke stroke{std::move(spine), {}};
+  const std::size_t n = stroke.spine.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(n - 1);
+    const float pinch = 0.75f + 0.25f * Smoothstep(0.0f, 0.12f, t);
+    stroke.halfWidth.push_back(halfWidth * pinch * std::pow(1.0f - t, tipSharpness));
+  }
+  return stroke;
+}
+
+// Colour ramp and shading shared by grass blades and carnation leaves.
+struct BladeLook {
+  Rgb base;
+  Rgb mid;
+  Rgb tip;
+  float midAt = 0.4f;
+  float brightness = 1.0f;
+  float twist = 0.0f;       // how far the lit half of the fold swaps sides along the blade
+  float twistPhase = 0.0f;
+};
+
+// Blades are folded along the midrib, so one half catches the light and the
+// other is in shade; a darker rim keeps overlapping blades of the same green
+// apart.
+Rgb ShadeBlade(const BladeLook& look, const StrokeHit& hit) {
+  Rgb c = Gradient(look.base, look.mid, look.tip, hit.t, look.midAt);
+  const float facing = std::cos(look.twistPhase + look.twist * hit.t);
+  const float lit = 0.5f + 0.5f * hit.across * facing;
+  float shade = Lerp(0.76f, 1.12f, lit);
+  shade *= 1.0f - 0.28f * std::pow(std::abs(hit.across), 6.0f);
+  return c * (shade * look.brightness);
+}
+
+// ---------------------------------------------------------------------------
+// Grass tuft
+
+constexpr Rgb kGrassBase{0.15f, 0.33f, 0.22f};  // bluish olive deep in the clump
+constexpr Rgb kGrassMid{0.34f, 0.60f, 0.19f};
+constexpr Rgb kGrassTip{0.68f, 0.82f, 0.32f};
+constexpr Rgb kStrawBase{0.38f, 0.44f, 0.22f};
+constexpr Rgb kStrawMid{0.66f, 0.67f, 0.36f};
+constexpr Rgb kStrawTip{0.85f, 0.82f, 0.54f};
+
+struct GrassBlade {
+  Stroke stroke;
+  BladeLook look;
+  float depth = 0.0f;  // 0 at the back of the tuft, 1 at the front
+};
+
+// ---------------------------------------------------------------------------
+// Carnation
+
+constexpr Rgb kFoliageBase{0.20f, 0.35f, 0.29f};  // glaucous blue-green of carnation foliage
+constexpr Rgb kFoliageMid{0.36f, 0.56f, 0.44f};
+constexpr Rgb kFoliageTip{0.55f, 0.70f, 0.56f};
+constexpr Rgb kStem{0.35f, 0.54f, 0.36f};
+constexpr Rgb kCalyx{0.42f, 0.62f, 0.42f};
+constexpr Rgb kPetalShadow{0.36f, 0.05f, 0.17f};
+
+// Cylinders (stems, calyces, buds) are lit from the upper left.
+Rgb ShadeCylinder(Rgb c, const StrokeHit& hit) {
+  const float lit = 0.5f - 0.5f * hit.across;
+  return c * (Lerp(0.72f, 1.14f, lit) * (1.0f - 0.25f * std::pow(std::abs(hit.across), 5.0f)));
+}
+
+// One ring of frilly petals around the head's axis. The head is tipped towards
+// the viewer, so the ring is an ellipse squashed vertically.
+struct PetalWhorl {
+  Vec2 centre;
+  float radius = 0.0f;
+  float squash = 1.0f;
+  float tilt = 0.0f;
+  float phase = 0.0f;
+  int teeth = 4;  // fringe teeth along each petal's rim
+  Rgb heart;
+  Rgb rim;
+  std::vector<float> reach;  // per petal: how far it sticks out
+  std::vector<float> shade;  // per petal: how much light it catches
+  std::vector<float> fringe; // per petal: offset of its teeth
+};
+
+struct WhorlSample {
+  float inside = 0.0f;  // texels, positive inside
+  float radial = 0.0f;  // 0 at the head's axis, 1 at the petal rim
+  float across = 0.0f;  // 0..1 from one side of the petal to the other
+  int petal = 0;
+  Vec2 local;           // position in the unsquashed head plane, radius units
+};
+
+// Triangle wave in [0, 1]: 1 at whole numbers, 0 halfway between.
+float Zigzag(float x) { return std::abs(2.0f * (x - std::floor(x)) - 1.0f); }
+
+WhorlSample SampleWhorl(const PetalWhorl& whorl, Vec2 p, float grow) {
+  const Vec2 d = Rotate(p - whorl.centre, -whorl.tilt);
+  const Vec2 q{d.x, d.y / whorl.squash};
+  const float rho = std::max(Length(q), 1e-4f);
+  const int petals = static_cast<int>(whorl.reach.size());
+  const float slot = (std::atan2(q.y, q.x) - whorl.phase) / (2.0f * kPi) * static_cast<float>(petals);
+  const float whole = std::floor(slot);
+  const float a = slot - whole;
+  const int petal = ((static_cast<int>(whole) % petals) + petals) % petals;
+  // Rounded lobes with a saw-toothed fringe, the mark of a carnation petal.
+  const float lobe = 0.8f + 0.2f * std::sqrt(std::sin(kPi * a));
+  const float teethDepth = 0.17f;
+  const float teeth = 1.0f - teethDepth * Zigzag(a * static_cast<float>(whorl.teeth) + whorl.fringe[petal]);
+  const float rimRadius = whorl.radius * whorl.reach[petal] * lobe * teeth;
+  // Convert the radial gap to texels through the squash, for even anti-aliasing.
+  const float gradient = std::sqrt(q.x * q.x + q.y * q.y / (whorl.squash * whorl.squash)) / rho;
+  WhorlSample sample;
+  sample.inside = (rimRadius + grow - rho) / gradient;
+  sample.radial = rho / rimRadius;
+  sample.across = a;
+  sample.petal = petal;
+  sample.local = q * (1.0f / whorl.radius);
+  return sample;
+}
+
+void PaintWhorl(Canvas& canvas, const PetalWhorl& whorl) {
+  const float extent = whorl.radius * 1.3f + 2.0f;
+  const Vec2 lo = whorl.centre - Vec2{extent, extent};
+  const Vec2 hi = whorl.centre + Vec2{extent, extent};
+
+  // A soft shadow just outside the rim lifts the ring off the petals beneath.
+  canvas.Paint(lo, hi, [&](Vec2 p) -> Fragment {
+    const WhorlSample s = SampleWhorl(whorl, p, 1.2f);
+    return {kPetalShadow, 0.4f * Clamp01(s.inside / 1.5f)};
+  }, Canvas::Blend::kAtop);
+
+  canvas.Paint(lo, hi, [&](Vec2 p) -> Fragment {
+    const WhorlSample s = SampleWhorl(whorl, p, 0.0f);
+    const float coverage = EdgeCoverage(s.inside);
+    if (coverage <= 0.0f) {
+      return {};
+    }
+    Rgb c = Mix(whorl.heart, whorl.rim, Smoothstep(0.15f, 1.0f, s.radial));
+    // Fine pleats run out from the centre to each fringe tooth.
+    c = c * (1.0f + 0.09f * std::cos(2.0f * kPi * (s.across * static_cast<float>(whorl.teeth) +
+                                                    whorl.fringe[s.petal])) *
+                        Clamp01(s.radial));
+    // A crease where neighbouring petals meet.
+    const float side = std::min(s.across, 1.0f - s.across) / 0.09f;
+    c = c * (1.0f - 0.32f * std::exp(-side * side) * Smoothstep(0.25f, 0.9f, s.radial));
+    // Light from the upper left.
+    c = c * (whorl.shade[s.petal] * (1.0f + 0.14f * Dot(s.local, Vec2{-0.6f, -0.8f})));
+    return {c, coverage};
+  });
+}
+
+// A carnation head: stacked whorls rising from the outer ring to the crumpled
+// centre, on a tubular calyx. `tilt` turns the head to follow its stem.
+// Returns the bottom of the calyx, where the stem should join.
+Vec2 PaintCarnation(Canvas& canvas, SplitMix64& rng, Vec2 centre, float radius, float tilt) {
+  const Vec2 down = Rotate(Vec2{0.0f, 1.0f}, tilt);
+  const float calyxLength = radius * 0.9f;
+  const Vec2 calyxTop = centre + down * (radius * 0.35f);
+  const Vec2 calyxBottom = calyxTop + down * calyxLength;
+
+  Stroke calyx;
+  for (int i = 0; i <= 12; ++i) {
+    const float t = static_cast<float>(i) / 12.0f;
+    calyx.spine.push_back(calyxBottom + (calyxTop - calyxBottom) * t);
+    // Narrow where it meets the stem, swelling into the head.
+    calyx.halfWidth.push_back(radius * (0.15f + 0.12f * t * t));
+  }
+  PaintStroke(canvas, calyx, [&](const StrokeHit& hit, Vec2) {
+    // Lengthwise ribs along the tube.
+    const float rib = 1.0f + 0.08f * std::cos(hit.across * kPi * 2.5f);
+    return ShadeCylinder(kCalyx, hit) * rib;
+  });
+
+  struct Layer {
+    float radius;
+    float squash;
+    float lift;  // towards the top of the head: inner petals stand higher
+    int petals;
+    Rgb heart;
+    Rgb rim;
+  };
+  const Layer layers[] = {
+      {1.00f, 0.60f, -0.04f, 11, {0.88f, 0.32f, 0.55f}, {1.00f, 0.74f, 0.84f}},
+      {0.80f, 0.64f, 0.13f, 9, {0.84f, 0.24f, 0.49f}, {0.99f, 0.64f, 0.79f}},
+      {0.58f, 0.70f, 0.26f, 8, {0.76f, 0.14f, 0.40f}, {0.97f, 0.54f, 0.73f}},
+      {0.34f, 0.78f, 0.36f, 6, {0.58f, 0.06f, 0.28f}, {0.93f, 0.40f, 0.62f}},
+  };
+  for (const Layer& layer : layers) {
+    PetalWhorl whorl;
+    whorl.centre = centre - down * (radius * layer.lift);
+    whorl.radius = radius * layer.radius;
+    whorl.squash = layer.squash;
+    whorl.tilt = tilt;
+    whorl.phase = rng.Range(0.0f, 2.0f * kPi);
+    whorl.teeth = radius > 10.0f ? 4 : 3;
+    whorl.heart = layer.heart;
+    whorl.rim = layer.rim;
+    for (int i = 0; i < layer.petals; ++i) {
+      whorl.reach.push_back(rng.Range(0.84f, 1.06f));
+      whorl.shade.push_back(rng.Range(0.88f, 1.06f));
+      whorl.fringe.push_back(rng.Range(0.0f, 1.0f));
+    }
+    PaintWhorl(canvas, whorl);
+  }
+  return calyxBottom;
+}
+
+// A closed bud: a swollen calyx coming to a point, the petals showing as a
+// pink tip once it starts to open. Returns where the stem joins.
+Vec2 PaintBud(Canvas& canvas, Vec2 tip, float length, float tilt, float opening) {
+  const Vec2 down = Rotate(Vec2{0.0f, 1.0f}, tilt);
+  const Vec2 bottom = tip + down * length;
+  Stroke bud;
+  for (int i = 0; i <= 16; ++i) {
+    const float t = static_cast<float>(i) / 16.0f;
+    bud.spine.push_back(bottom + (tip - bottom) * t);
+    bud.halfWidth.push_back(length * 0.2f * (0.55f + 0.45f * std::sin(kPi * std::pow(t, 0.8f))) *
+                            std::pow(1.0f - t, 0.35f));
+  }
+  const Rgb petal{0.93f, 0.45f, 0.64f};
+  PaintStroke(canvas, bud, [&](const StrokeHit& hit, Vec2) {
+    const Rgb c = Mix(kCalyx, petal, opening * Smoothstep(0.62f, 0.85f, hit.t));
+    return ShadeCylinder(c, hit);
+  });
+  return bottom;
+}
+
+// The stem leaves its clump heading up and arrives lined up with the flower's
+// calyx.
+std::vector<Vec2> StemPath(Vec2 base, Vec2 end, float tilt) {
+  const float rise = base.y - end.y;
+  const Vec2 p1{base.x + (end.x - base.x) * 0.15f, base.y - rise * 0.35f};
+  const Vec2 p2 = end + Rotate(Vec2{0.0f, 1.0f}, tilt) * (rise * 0.45f);
+  return CubicBezier(base, p1, p2, end, 24);
+}
+
+Stroke CarnationLeaf(Vec2 base, float length, float lean, float bend, float halfWidth) {
+  return TaperedBlade(GrowCurve(base, length, lean, bend, 1.7f, 20), halfWidth, 0.8f);
+}
+
+BladeLook FoliageLook(SplitMix64& rng) {
+  BladeLook look{kFoliageBase, kFoliageMid, kFoliageTip};
+  look.midAt = rng.Range(0.3f, 0.5f);
+  look.brightness = rng.Range(0.9f, 1.08f);
+  look.twist = rng.Range(-2.0f, 2.0f);
+  look.twistPhase = rng.Range(0.0f, 2.0f * kPi);
+  return look;
+}
+
+}  // namespace
+
+RgbaImage PaintGrassTuft() {
+  SplitMix64 rng(0x6A55'7F0A'D1E5'0001ULL);
+  std::vector<GrassBlade> blades;
+
+  constexpr int kLongBlades = 34;
+  constexpr int kShortBlades = 12;
+  for (int i = 0; i < kLongBlades + kShortBlades; ++i) {
+    const bool isShort = i >= kLongBlades;
+    const int count = isShort ? kShortBlades : kLongBlades;
+    // Stratified fan position so the tuft fills out evenly from side to side.
+    const float fan = -1.0f + 2.0f * (static_cast<float>(i % count) + rng.Range(0.15f, 0.85f)) / count;
+    const float spread = std::abs(fan);
+
+    GrassBlade blade;
+    blade.depth = rng.Unit();
+    const Vec2 base{64.0f + fan * 13.0f + rng.Range(-2.0f, 2.0f), rng.Range(127.0f, 129.5f)};
+    float length = isShort ? rng.Range(22.0f, 48.0f) : Lerp(124.0f, 62.0f, std::pow(spread, 1.2f)) * rng.Range(0.78f, 1.04f);
+    const float lean = fan * (isShort ? 0.9f : 0.42f) + rng.Range(-0.08f, 0.08f);
+    const float bendAmount = rng.Range(0.35f, 1.15f);
+    const float bend = fan * bendAmount + rng.Range(-0.18f, 0.18f);
+    const float bendPower = rng.Range(1.4f, 2.4f);
+    const float halfWidth = rng.Range(1.05f, 1.75f) * (isShort ? 1.1f : 1.0f);
+    const bool dry = rng.Chance(0.12f);
+
+    std::vector<Vec2> spine = GrowCurve(base, length, lean, bend, bendPower, 32);
+    blade.stroke = TaperedBlade(std::move(spine), halfWidth, rng.Range(0.5f, 0.75f));
+
+    BladeLook& look = blade.look;
+    const Rgb tint{rng.Range(0.9f, 1.05f), rng.Range(0.95f, 1.06f), rng.Range(0.85f, 1.15f)};
+    auto tinted = [&](Rgb c) { return Rgb{c.r * tint.r, c.g * tint.g, c.b * tint.b}; };
+    look.base = tinted(dry ? kStrawBase : kGrassBase);
+    look.mid = tinted(dry ? kStrawMid : kGrassMid);
+    look.tip = tinted(dry ? kStrawTip : kGrassTip);
+    // Now and then a green blade has a withered tip.
+    if (!dry && rng.Chance(0.2f)) {
+      look.tip = Mix(look.tip, kStrawTip, 0.6f);
+    }
+    look.midAt = rng.Range(0.3f, 0.5f);
+    look.brightness = rng.Range(0.88f, 1.1f);
+    look.twist = rng.Range(-2.5f, 2.5f);
+    look.twistPhase = rng.Range(0.0f, 2.0f * kPi);
+    blades.push_back(std::move(blade));
+  }
+
+  // The row-0 texels carry the tuft's silhouette at the top of the card, so the
+  // tallest blades are stretched to run off the top edge.
+  std::vector<std::size_t> byHeight(blades.size());
+  for (std::size_t i = 0; i < byHeight.size(); ++i) {
+    byHeight[i] = i;
+  }
+  auto tipY = [&](std::size_t i) {
+    float top = 1e9f;
+    for (Vec2 p : blades[i].stroke.spine) {
+      top = std::min(top, p.y);
+    }
+    return top;
+  };
+  std::stable_sort(byHeight.begin(), byHeight.end(), [&](std::size_t a, std::size_t b) { return tipY(a) < tipY(b); });
+  const float targets[] = {-4.0f, 2.0f};
+  for (std::size_t k = 0; k < std::size(targets); ++k) {
+    Stroke& stroke = blades[byHeight[k]].stroke;
+    const Vec2 base = stroke.spine.front();
+    const float scale = (base.y - targets[k]) / (base.y - tipY(byHeight[k]));
+    for (Vec2& p : stroke.spine) {
+      p = base + (p - base) * scale;
+    }
+  }
+
+  std::stable_sort(blades.begin(), blades.end(),
+                   [](const GrassBlade& a, const GrassBlade& b) { return a.depth < b.depth; });
+
+  Canvas canvas;
+  for (const GrassBlade& blade : blades) {
+    // Blades at the back and low down in the clump get less sky.
+    const float depthShade = Lerp(0.74f, 1.05f, blade.depth);
+    PaintStroke(canvas, blade.stroke, [&](const StrokeHit& hit, Vec2 p) {
+      const float occlusion = Lerp(0.55f, 1.0f, Smoothstep(128.0f, 92.0f, p.y));
+      return ShadeBlade(blade.look, hit) * (depthShade * occlusion);
+    });
+  }
+  return canvas.Resolve();
+}
+
+
+RgbaImage PaintFloweringPlant() {
+  SplitMix64 rng(0xCA7A'710E'D1A7'0002ULL);
+  Canvas canvas;
+  const Vec2 root{64.0f, 127.5f};
+
+  // Grassy basal foliage: the back half before the stems, the front half after
+  // the flowers so the clump wraps around the stem bases.
+  struct Leaf {
+    Stroke stroke;
+    BladeLook look;
+    bool front;
+  };
+  std::vector<Leaf> basal;
+  constexpr int kBasalLeaves = 24;
+  for (int i = 0; i < kBasalLeaves; ++i) {
+    const float fan = -1.0f + 2.0f * (static_cast<float>(i) + rng.Range(0.2f, 0.8f)) / kBasalLeaves;
+    const Vec2 base{root.x + fan * 10.0f + rng.Range(-1.5f, 1.5f), rng.Range(127.0f, 129.0f)};
+    const float length = Lerp(50.0f, 30.0f, std::abs(fan)) * rng.Range(0.75f, 1.05f);
+    const float lean = fan * 0.9f + rng.Range(-0.12f, 0.12f);
+    const float bendAmount = rng.Range(0.7f, 1.6f);
+    const float bend = fan * bendAmount + rng.Range(-0.2f, 0.2f);
+    basal.push_back({CarnationLeaf(base, length, lean, bend, rng.Range(1.1f, 1.5f)), FoliageLook(rng),
+                     rng.Chance(0.45f)});
+  }
+  auto paintLeaf = [&](const Stroke& stroke, const BladeLook& look, float shade) {
+    PaintStroke(canvas, stroke, [&](const StrokeHit& hit, Vec2 p) {
+      const float occlusion = Lerp(0.65f, 1.0f, Smoothstep(128.0f, 104.0f, p.y));
+      return ShadeBlade(look, hit) * (shade * occlusion);
+    });
+  };
+  for (const Leaf& leaf : basal) {
+    if (!leaf.front) {
+      paintLeaf(leaf.stroke, leaf.look, 0.8f);
+    }
+  }
+
+  struct Head {
+    Vec2 centre;
+    float size;  // flower radius, or bud length
+    float tilt;
+    bool bud;
+    float opening;
+  };
+  // Painted back to front: the buds and smaller, lower flowers sit behind.
+  const Head heads[] = {
+      {{46.0f, 6.0f}, 11.0f, -0.22f, true, 0.7f},    {{113.0f, 46.0f}, 10.0f, 0.55f, true, 0.0f},
+      {{16.0f, 56.0f}, 10.0f, -0.5f, true, 0.9f},    {{84.0f, 58.0f}, 10.5f, 0.42f, false, 0.0f},
+      {{30.0f, 33.0f}, 13.5f, -0.32f, false, 0.0f}, {{98.0f, 29.0f}, 14.0f, 0.26f, false, 0.0f},
+      {{64.0f, 17.0f}, 16.5f, -0.04f, false, 0.0f},
+  };
+  int stemIndex = 0;
+  for (const Head& head : heads) {
+    // Where the stem will meet the head; the head itself is painted after its
+    // stem so the calyx covers the join.
+    const Vec2 down = Rotate(Vec2{0.0f, 1.0f}, head.tilt);
+    const Vec2 join = head.bud ? head.centre + down * head.size : head.centre + down * (head.size * 1.25f);
+    const Vec2 base{root.x + static_cast<float>(stemIndex % 3 - 1) * 1.5f, root.y};
+    ++stemIndex;
+    const std::vector<Vec2> path = StemPath(base, join, head.tilt);
+    Stroke stem{path, {}};
+    for (std::size_t i = 0; i < path.size(); ++i) {
+      const float t = static_cast<float>(i) / static_cast<float>(path.size() - 1);
+      stem.halfWidth.push_back(Lerp(0.85f, 0.6f, t));
+    }
+    PaintStroke(canvas, stem, [&](const StrokeHit& hit, Vec2) { return ShadeCylinder(kStem, hit); });
+
+    // Carnations carry their leaves in opposite pairs at swollen nodes.
+    for (float at : {0.38f, 0.62f}) {
+      const std::size_t node = static_cast<std::size_t>(at * static_cast<float>(path.size() - 1));
+      if (path[node].y > 108.0f) {
+        continue;  // hidden in the basal clump anyway
+      }
+      const Vec2 dir = path[node + 1] - path[node];
+      const float heading = std::atan2(dir.x, -dir.y);
+      for (float side : {-1.0f, 1.0f}) {
+        const float length = rng.Range(12.0f, 19.0f);
+        const float halfWidth = rng.Range(1.0f, 1.2f);
+        const float bend = side * rng.Range(0.7f, 1.3f);
+        const float lean = heading + side * rng.Range(0.45f, 0.8f);
+        const Stroke leaf = CarnationLeaf(path[node], length, lean, bend, halfWidth);
+        paintLeaf(leaf, FoliageLook(rng), 1.0f);
+      }
+      Stroke knot{{path[node] - dir * 0.6f, path[node] + dir * 0.6f}, {1.2f, 1.2f}};
+      PaintStroke(canvas, knot, [&](const StrokeHit& hit, Vec2) { return ShadeCylinder(kStem, hit); });
+    }
+
+    if (head.bud) {
+      PaintBud(canvas, head.centre, head.size, head.tilt, head.opening);
+    } else {
+      PaintCarnation(canvas, rng, head.centre, head.size, head.tilt);
+    }
+  }
+
+  for (const Leaf& leaf : basal) {
+    if (leaf.front) {
+      paintLeaf(leaf.stroke, leaf.look, 1.0f);
+    }
+  }
+  return canvas.Resolve();
+}
+
+}  // namespace sylvaro::assets

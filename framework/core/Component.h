@@ -1,0 +1,64 @@
+// Components and the two trees that hold them: the owner tree decides who releases a component,
+// the parent tree decides where it sits in the scene. Both release what they hold when they go.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "framework/core/Property.h"
+#include "framework/core/Types.h"
+
+namespace framework {
+
+// A component is released by its owner, if it has one; destroying it removes it from its owner.
+class TComponent : public TPersistent {
+ public:
+  explicit TComponent(TComponent* AOwner);
+  ~TComponent() override;
+  TComponent(const TComponent&) = delete;
+  TComponent& operator=(const TComponent&) = delete;
+
+  TComponent* Owner() const { return fOwner; }
+  const std::vector<TComponent*>& Components() const { return fComponents; }
+
+  const std::string& Name() const { return fName; }
+  void SetName(std::string Value) { fName = std::move(Value); }
+
+  int Tag() const { return fTag; }
+  void SetTag(int Value) { fTag = Value; }
+
+  // Called once on every owned component when its owner has finished setting it up.
+  virtual void Loaded() {}
+
+  std::optional<TPropertyInfo> FindProperty(std::string_view Name) override;
+
+ protected:
+  void DestroyComponents();
+
+ private:
+  TComponent* fOwner;
+  std::vector<TComponent*> fComponents;
+  std::string fName;
+  int fTag = 0;
+};
+
+// A component that can sit in the parent tree. A parent releases the children it still holds
+// when it is destroyed, whoever owns them.
+class TFmxObject : public TComponent {
+ public:
+  explicit TFmxObject(TComponent* AOwner) : TComponent(AOwner) {}
+  ~TFmxObject() override;
+
+  TFmxObject* Parent() const { return fParent; }
+  void SetParent(TFmxObject* Value);
+  const std::vector<TFmxObject*>& Children() const { return fChildren; }
+
+ protected:
+  virtual void ParentChanged() {}
+
+ private:
+  TFmxObject* fParent = nullptr;
+  std::vector<TFmxObject*> fChildren;
+};
+
+}  // namespace framework

@@ -1,0 +1,63 @@
+// Records what the meshes of one painted frame draw, ready for the device to submit in one go.
+//
+// Every mesh is drawn see-through: blended over what lies behind, both faces, no depth test.
+// With no depth test, nearer must be drawn later, so EndScene orders the meshes from the
+// farthest to the nearest by the camera depth of their centres; meshes at equal depth keep the
+// order in which they were drawn, so the picture never flickers between frames.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+namespace framework {
+
+class TMaterialSource;
+class TMeshData;
+
+struct TSceneVertex {
+  glm::vec3 Position;  // world space, as the camera's view matrix expects
+  glm::vec2 TexCoord;
+  float Layer;    // index of the mesh's material in Materials()
+  float Opacity;  // the control's absolute opacity
+};
+
+class TContext3D {
+ public:
+  void BeginScene(const glm::mat4& View, const glm::mat4& Projection);
+  // Takes the mesh's vertices as they are now, so it may change them right after.
+  void DrawMesh(const glm::mat4& Model, const TMeshData& Data, const TMaterialSource* Material, float Opacity);
+  void EndScene();
+
+  const glm::mat4& View() const { return fView; }
+  const glm::mat4& Projection() const { return fProjection; }
+  const std::vector<TSceneVertex>& Vertices() const { return fVertices; }
+  // Triangles in drawing order, far to near.
+  const std::vector<std::uint32_t>& Indices() const { return fIndices; }
+  // Every material drawn so far, in the order first seen; a vertex's Layer indexes it.
+  const std::vector<const TMaterialSource*>& Materials() const { return fMaterials; }
+
+ private:
+  struct TItem {
+    float Depth;  // eye-space Z: more negative is farther
+    std::uint32_t Sequence;
+    std::uint32_t FirstVertex;
+    std::uint32_t FirstIndex;
+    std::uint32_t IndexCount;
+  };
+
+  float Layer(const TMaterialSource* Material);
+
+  glm::mat4 fView{1.0f};
+  glm::mat4 fProjection{1.0f};
+  std::vector<TSceneVertex> fVertices;
+  std::vector<std::uint32_t> fMeshIndices;  // per item, relative to its first vertex
+  std::vector<std::uint32_t> fIndices;
+  std::vector<TItem> fItems;
+  std::vector<const TMaterialSource*> fMaterials;
+};
+
+}  // namespace framework

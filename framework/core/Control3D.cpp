@@ -1,0 +1,91 @@
+#include "framework/core/Control3D.h"
+
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "framework/core/Viewport3D.h"
+
+namespace framework {
+
+TControl3D::TControl3D(TComponent* AOwner) : TFmxObject(AOwner) {
+  fPosition.OnChange = [this] { TransformChanged(); };
+  fRotationAngle.OnChange = [this] { TransformChanged(); };
+}
+
+void TControl3D::TransformChanged() {
+  const TPoint3D& p = fPosition.Point();
+  const TPoint3D& r = fRotationAngle.Point();
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), {p.X, p.Y, p.Z});
+  m = glm::rotate(m, glm::radians(r.Z), {0, 0, 1});
+  m = glm::rotate(m, glm::radians(r.Y), {0, 1, 0});
+  fLocalMatrix = glm::rotate(m, glm::radians(r.X), {1, 0, 0});
+  Repaint();
+}
+
+glm::mat4 TControl3D::AbsoluteMatrix() const {
+  if (auto* parent = dynamic_cast<const TControl3D*>(Parent())) return parent->AbsoluteMatrix() * fLocalMatrix;
+  return fLocalMatrix;
+}
+
+float TControl3D::AbsoluteOpacity() const {
+  if (auto* parent = dynamic_cast<const TControl3D*>(Parent())) return parent->AbsoluteOpacity() * fOpacity;
+  return fOpacity;
+}
+
+TViewport3D* TControl3D::Viewport() const {
+  for (TFmxObject* p = Parent(); p; p = p->Parent())
+    if (auto* viewport = dynamic_cast<TViewport3D*>(p)) return viewport;
+  return nullptr;
+}
+
+TContext3D* TControl3D::Context() const {
+  TViewport3D* viewport = Viewport();
+  return viewport ? &viewport->Context() : nullptr;
+}
+
+void TControl3D::Repaint() {
+  if (TViewport3D* viewport = Viewport()) viewport->Repaint();
+}
+
+void TControl3D::SetSize(float& field, float Value) {
+  if (field == Value) return;
+  field = Value;
+  Repaint();
+}
+
+void TControl3D::SetOpacity(float Value) {
+  if (fOpacity == Value) return;
+  fOpacity = Value;
+  Repaint();
+}
+
+void TControl3D::SetVisible(bool Value) {
+  if (fVisible == Value) return;
+  fVisible = Value;
+  Repaint();
+}
+
+void TControl3D::SetZWrite(bool Value) {
+  if (fZWrite == Value) return;
+  fZWrite = Value;
+  Repaint();
+}
+
+void TControl3D::SetTwoSide(bool Value) {
+  if (fTwoSide == Value) return;
+  fTwoSide = Value;
+  Repaint();
+}
+
+std::optional<TPropertyInfo> TControl3D::FindProperty(std::string_view Name) {
+  using K = TPropertyInfo::TKind;
+  if (SameText(Name, "Position")) return TPropertyInfo{K::Object, {}, &fPosition};
+  if (SameText(Name, "RotationAngle")) return TPropertyInfo{K::Object, {}, &fRotationAngle};
+  if (SameText(Name, "Width")) return TPropertyInfo{K::Float, [this](float v) { SetWidth(v); }};
+  if (SameText(Name, "Height")) return TPropertyInfo{K::Float, [this](float v) { SetHeight(v); }};
+  if (SameText(Name, "Depth")) return TPropertyInfo{K::Float, [this](float v) { SetDepth(v); }};
+  if (SameText(Name, "Opacity")) return TPropertyInfo{K::Float, [this](float v) { SetOpacity(v); }};
+  return TFmxObject::FindProperty(Name);
+}
+
+}  // namespace framework

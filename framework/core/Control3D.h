@@ -1,0 +1,90 @@
+// 3D controls: a place in the parent tree with a position, a rotation and a size, and a
+// Render operation that the viewport calls once per painted frame.
+#pragma once
+
+#include <glm/mat4x4.hpp>
+
+#include "framework/core/Component.h"
+#include "framework/core/Position3D.h"
+
+namespace framework {
+
+class TContext3D;
+class TViewport3D;
+
+class TControl3D : public TFmxObject {
+ public:
+  explicit TControl3D(TComponent* AOwner);
+
+  TPosition3D& Position() { return fPosition; }
+  const TPosition3D& Position() const { return fPosition; }
+  // Degrees about X, Y and Z, each kept within 0 … 360.
+  TPosition3D& RotationAngle() { return fRotationAngle; }
+  const TPosition3D& RotationAngle() const { return fRotationAngle; }
+
+  float Width() const { return fWidth; }
+  float Height() const { return fHeight; }
+  float Depth() const { return fDepth; }
+  void SetWidth(float Value) { SetSize(fWidth, Value); }
+  void SetHeight(float Value) { SetSize(fHeight, Value); }
+  void SetDepth(float Value) { SetSize(fDepth, Value); }
+
+  float Opacity() const { return fOpacity; }
+  void SetOpacity(float Value);
+  bool Visible() const { return fVisible; }
+  void SetVisible(bool Value);
+  bool Locked() const { return fLocked; }
+  void SetLocked(bool Value) { fLocked = Value; }
+  bool HitTest() const { return fHitTest; }
+  void SetHitTest(bool Value) { fHitTest = Value; }
+  // Off: the control neither writes nor tests depth, so what is drawn later covers it.
+  bool ZWrite() const { return fZWrite; }
+  void SetZWrite(bool Value);
+  // On: both faces are drawn.
+  bool TwoSide() const { return fTwoSide; }
+  void SetTwoSide(bool Value);
+
+  // Rotation (about X, then Y, then Z), then translation: the control's frame in its parent's.
+  const glm::mat4& LocalMatrix() const { return fLocalMatrix; }
+  glm::mat4 AbsoluteMatrix() const;
+  float AbsoluteOpacity() const;
+
+  TViewport3D* Viewport() const;
+  // The viewport's frame recorder, for Render to draw into; null outside a viewport.
+  TContext3D* Context() const;
+  // Asks the viewport to paint again; any number of requests before the next paint give one.
+  void Repaint();
+
+  std::optional<TPropertyInfo> FindProperty(std::string_view Name) override;
+
+ protected:
+  friend class TViewport3D;
+  // Draws the control itself into Context(); children are drawn after it by the viewport.
+  virtual void Render() {}
+
+  bool fTwoSide = false;
+
+ private:
+  void SetSize(float& field, float Value);
+  void TransformChanged();
+
+  TPosition3D fPosition;
+  TPosition3D fRotationAngle{TPosition3D::TUnits::Degrees};
+  glm::mat4 fLocalMatrix{1.0f};
+  float fWidth = 1;
+  float fHeight = 1;
+  float fDepth = 1;
+  float fOpacity = 1;
+  bool fVisible = true;
+  bool fLocked = false;
+  bool fHitTest = true;
+  bool fZWrite = true;
+};
+
+// An invisible group: it only carries its children's common transform.
+class TDummy : public TControl3D {
+ public:
+  using TControl3D::TControl3D;
+};
+
+}  // namespace framework

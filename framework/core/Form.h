@@ -1,0 +1,67 @@
+// A top-level window's contents: caption, client area, background fill and the controls on it.
+// The device layer gives it a real window; everything here is plain data and notifications.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "framework/core/Component.h"
+
+namespace framework {
+
+enum class TBrushKind { None, Solid, Gradient };
+
+struct TGradientPoint {
+  TAlphaColor Color;
+  float Offset;
+};
+
+// Linear, from StartPosition (offset 0) to StopPosition (offset 1), both in units of the
+// client area with (0, 0) at its top left.
+struct TGradient {
+  std::vector<TGradientPoint> Points;
+  TPointF StartPosition{0, 0};
+  TPointF StopPosition{0, 1};
+};
+
+struct TBrush {
+  TBrushKind Kind = TBrushKind::Solid;
+  TAlphaColor Color = 0xFFFFFFFF;
+  TGradient Gradient;
+};
+
+class TForm : public TFmxObject {
+ public:
+  explicit TForm(TComponent* AOwner) : TFmxObject(AOwner) {}
+  ~TForm() override;
+
+  const std::string& Caption() const { return fCaption; }
+  void SetCaption(std::string Value) { fCaption = std::move(Value); }
+
+  // Logical units.
+  int ClientWidth() const { return fClientWidth; }
+  int ClientHeight() const { return fClientHeight; }
+  void SetClientWidth(int Value);
+  void SetClientHeight(int Value);
+
+  TBrush& Fill() { return fFill; }
+  const TBrush& Fill() const { return fFill; }
+
+  TNotifyEvent OnCreate;
+
+  // Runs once the form's own constructor has built its components: every owned component's
+  // Loaded notification first, then OnCreate.
+  void AfterConstruction();
+
+  bool NeedsRepaint() const;
+
+ private:
+  void Realign();
+
+  std::string fCaption;
+  int fClientWidth = 640;
+  int fClientHeight = 480;
+  TBrush fFill;
+};
+
+}  // namespace framework

@@ -1,0 +1,30 @@
+// Materials that meshes share by reference. A mesh never owns its material source.
+#pragma once
+
+#include <span>
+
+#include "framework/core/Bitmap.h"
+#include "framework/core/Component.h"
+
+namespace framework {
+
+class TMaterialSource : public TComponent {
+ public:
+  using TComponent::TComponent;
+};
+
+// An unlit material that shows its texture's own colours.
+class TTextureMaterialSource : public TMaterialSource {
+ public:
+  using TMaterialSource::TMaterialSource;
+
+  const TBitmap& Texture() const { return fTexture; }
+  void SetTexture(TBitmap Value) { fTexture = std::move(Value); }
+  // Throws std::runtime_error when the bytes do not decode.
+  void LoadTextureFromPng(std::span<const std::uint8_t> Png) { fTexture = TBitmap::FromPng(Png); }
+
+ private:
+  TBitmap fTexture;
+};
+
+}  // namespace framework

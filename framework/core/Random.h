@@ -1,0 +1,31 @@
+// The runtime's pseudo-random generator: one stream for the whole program, seeded once.
+//
+// PCG32 (O'Neill, pcg-random.org, XSH RR 64/32) with Lemire's unbiased bounded draw, both
+// written out here, so that a given seed lays out the same meadow with every compiler and
+// standard library.
+#pragma once
+
+#include <cstdint>
+
+namespace framework {
+
+class TRandomGenerator {
+ public:
+  explicit TRandomGenerator(std::uint64_t Seed = 0) { SetSeed(Seed); }
+  void SetSeed(std::uint64_t Seed);
+  std::uint32_t Next();
+  // Uniform over 0 … Range − 1; Range must be positive.
+  std::uint32_t Below(std::uint32_t Range);
+
+ private:
+  std::uint64_t fState = 0;
+};
+
+// Seeds the program's stream from the clock, or from the seed pinned by PinRandomSeed.
+void Randomize();
+// Makes every later Randomize use Seed: for runs that must be reproduced.
+void PinRandomSeed(std::uint64_t Seed);
+// A uniformly distributed integer in 0 … Range − 1 from the program's stream.
+std::uint32_t Random(std::uint32_t Range);
+
+}  // namespace framework

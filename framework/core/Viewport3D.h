@@ -1,0 +1,56 @@
+// The 2D control that shows a 3D scene: its 3D children, seen through its built-in camera.
+#pragma once
+
+#include <glm/mat4x4.hpp>
+
+#include "framework/core/Component.h"
+#include "framework/core/Context3D.h"
+
+namespace framework {
+
+enum class TAlignLayout { None, Client };
+
+class TViewport3D : public TFmxObject {
+ public:
+  using TFmxObject::TFmxObject;
+
+  // The colour the 3D image is cleared to before the scene is drawn; claNull lets the form's
+  // fill show wherever nothing is drawn.
+  TAlphaColor Color() const { return fColor; }
+  void SetColor(TAlphaColor Value) { fColor = Value; }
+
+  // Client: the viewport fills its form's client area and follows it.
+  TAlignLayout Align() const { return fAlign; }
+  void SetAlign(TAlignLayout Value) { fAlign = Value; }
+
+  float Width() const { return fWidth; }
+  float Height() const { return fHeight; }
+  void SetSize(float Width, float Height);
+
+  // The built-in camera: a pivot at the origin turned −20° about X carries the camera 20 units
+  // out along −Z, looking at the origin from above the ground (toward −Y) at a 45° vertical
+  // angle of view. View maps the scene's axes (Y down, Z away) onto OpenGL's eye space.
+  glm::mat4 CameraView() const;
+  glm::mat4 CameraProjection() const;
+
+  void Repaint() { fNeedsRepaint = true; }
+  bool NeedsRepaint() const { return fNeedsRepaint; }
+
+  // Records one frame of the 3D children into Context(). A viewport with no area records
+  // nothing, since it has no aspect ratio to project with.
+  void Paint();
+  TContext3D& Context() { return fContext; }
+  const TContext3D& Context() const { return fContext; }
+
+ private:
+  void RenderChildren(const TFmxObject& Parent);
+
+  TAlphaColor fColor = 0xFFFFFFFF;
+  TAlignLayout fAlign = TAlignLayout::None;
+  float fWidth = 100;
+  float fHeight = 100;
+  bool fNeedsRepaint = true;
+  TContext3D fContext;
+};
+
+}  // namespace framework

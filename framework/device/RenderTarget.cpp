@@ -1,0 +1,53 @@
+#include "framework/device/RenderTarget.h"
+
+#include <cstring>
+
+#include "framework/device/DeviceError.h"
+
+namespace framework {
+
+RenderTarget::~RenderTarget() { Release(); }
+
+void RenderTarget::Release() {
+  glDeleteFramebuffers(1, &fFramebuffer);
+  glDeleteRenderbuffers(1, &fColor);
+  fFramebuffer = fColor = 0;
+}
+
+void RenderTarget::Resize(int Width, int Height, int Samples) {
+  if (Width == fWidth && Height == fHeight && Samples == fSamples) return;
+  Release();
+  fWidth = Width;
+  fHeight = Height;
+  fSamples = Samples;
+  glGenRenderbuffers(1, &fColor);
+  glBindRenderbuffer(GL_RENDERBUFFER, fColor);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, Samples, GL_RGBA8, Width, Height);
+  glGenFramebuffers(1, &fFramebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, fFramebuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fColor);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    throw DeviceError("cannot create a " + std::to_string(Width) + "x" + std::to_string(Height) +
+                      " framebuffer with " + std::to_string(Samples) + " samples");
+}
+
+TBitmap RenderTarget::ReadPixels() const {
+  TBitmap bitmap{fWidth, fHeight, {}};
+  bitmap.Pixels.resize(static_cast<std::size_t>(fWidth) * fHeight * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fFramebuffer);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, fWidth, fHeight, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.Pixels.data());
+  // OpenGL's rows run bottom to top.
+  const std::size_t stride = static_cast<std::size_t>(fWidth) * 4;
+  std::vector<std::uint8_t> row(stride);
+  for (int top = 0, bottom = fHeight - 1; top < bottom; ++top, --bottom) {
+    std::uint8_t* a = bitmap.Pixels.data() + top * stride;
+    std::uint8_t* b = bitmap.Pixels.data() + bottom * stride;
+    std::memcpy(row.data(), a, stride);
+    std::memcpy(a, b, stride);
+    std::memcpy(b, row.data(), stride);
+  }
+  return bitmap;
+}
+
+}  // namespace framework

@@ -1,0 +1,37 @@
+// An offscreen framebuffer with one RGBA8 colour renderbuffer, multisampled or not.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include "framework/core/Bitmap.h"
+
+namespace framework {
+
+class RenderTarget {
+ public:
+  RenderTarget() = default;
+  ~RenderTarget();
+  RenderTarget(const RenderTarget&) = delete;
+  RenderTarget& operator=(const RenderTarget&) = delete;
+
+  // Reallocates only when the size or sample count changes.
+  void Resize(int Width, int Height, int Samples);
+
+  GLuint Framebuffer() const { return fFramebuffer; }
+  int Width() const { return fWidth; }
+  int Height() const { return fHeight; }
+
+  // Top row first, as images are stored. Only for a single-sampled target.
+  TBitmap ReadPixels() const;
+
+ private:
+  void Release();
+
+  GLuint fFramebuffer = 0;
+  GLuint fColor = 0;
+  int fWidth = 0;
+  int fHeight = 0;
+  int fSamples = -1;
+};
+
+}  // namespace framework

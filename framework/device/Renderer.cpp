@@ -1,0 +1,243 @@
+#include "framework/device/Renderer.h"
+
+#include <string>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "framework/core/Context3D.h"
+#include "framework/core/MaterialSource.h"
+#include "framework/core/Viewport3D.h"
+#include "framework/device/DeviceError.h"
+#include "framework/device/Diagnostics.h"
+
+namespace framework {
+
+namespace {
+
+// A triangle that covers the whole target, made from the vertex index alone.
+constexpr const char* kFullTargetVertexShader = R"(#version 330 core
+void main() {
+  vec2 corner = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kGradientFragmentShader = R"(#version 330 core
+uniform vec2 uTargetSize;  // pixels
+uniform vec2 uStart;       // client units, y down
+uniform vec2 uStop;
+uniform vec4 uStartColor;  // premultiplied
+uniform vec4 uStopColor;
+out vec4 fragColor;
+void main() {
+  vec2 p = vec2(gl_FragCoord.x / uTargetSize.x, 1.0 - gl_FragCoord.y / uTargetSize.y);
+  vec2 axis = uStop - uStart;
+  float t = clamp(dot(p - uStart, axis) / max(dot(axis, axis), 1e-12), 0.0, 1.0);
+  fragColor = mix(uStartColor, uStopColor, t);
+}
+)";
+
+constexpr const char* kSceneVertexShader = R"(#version 330 core
+uniform mat4 uViewProjection;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aTexCoord;
+layout(location = 2) in float aLayer;
+layout(location = 3) in float aOpacity;
+out vec2 vTexCoord;
+flat out float vLayer;
+flat out float vOpacity;
+void main() {
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+  vTexCoord = aTexCoord;
+  vLayer = aLayer;
+  vOpacity = aOpacity;
+}
+)";
+
+// Textures hold premultiplied colour, so filtering never pulls in the colour of clear texels.
+constexpr const char* kSceneFragmentShader = R"(#version 330 core
+uniform sampler2DArray uTextures;
+in vec2 vTexCoord;
+flat in float vLayer;
+flat in float vOpacity;
+out vec4 fragColor;
+void main() {
+  vec4 texel = texture(uTextures, vec3(vTexCoord, vLayer));
+  if (texel.a == 0.0) discard;
+  fragColor = texel * vOpacity;
+}
+)";
+
+glm::vec4 Premultiplied(TAlphaColor color) {
+  float a = static_cast<float>((color >> 24) & 0xFF) / 255.0f;
+  glm::vec3 rgb{static_cast<float>((color >> 16) & 0xFF), static_cast<float>((color >> 8) & 0xFF),
+                static_cast<float>(color & 0xFF)};
+  return {rgb / 255.0f * a, a};
+}
+
+std::vector<std::uint8_t> PremultipliedPixels(const TBitmap& bitmap) {
+  std::vector<std::uint8_t> pixels = bitmap.Pixels;
+  for (std::size_t i = 0; i < pixels.size(); i += 4)
+    for (std::size_t c = 0; c < 3; ++c) pixels[i + c] = static_cast<std::uint8_t>((pixels[i + c] * pixels[i + 3] + 127) / 255);
+  return pixels;
+}
+
+}  // namespace
+
+Renderer::Renderer() {
+  if (epoxy_gl_version() < 33)
+    throw DeviceError("OpenGL 3.3 is needed, but this display offers " + std::to_string(epoxy_gl_version() / 10) +
+                      "." + std::to_string(epoxy_gl_version() % 10));
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  fSamples = std::min(kWantedSamples, static_cast<int>(maxSamples));
+  if (fSamples < kWantedSamples)
+    Report(std::to_string(kWantedSamples) + "-sample multisampling is not available; drawing with " +
+           std::to_string(fSamples));
+
+  fGradientProgram = std::make_unique<ShaderProgram>("gradient", kFullTargetVertexShader, kGradientFragmentShader);
+  fSceneProgram = std::make_unique<ShaderProgram>("scene", kSceneVertexShader, kSceneFragmentShader);
+  fSceneProgram->Use();
+  glUniform1i(fSceneProgram->Uniform("uTextures"), 0);
+
+  glGenVertexArrays(1, &fEmptyVertexArray);
+  glGenVertexArrays(1, &fSceneVertexArray);
+  glGenBuffers(1, &fVertexBuffer);
+  glGenBuffers(1, &fIndexBuffer);
+  glBindVertexArray(fSceneVertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, fVertexBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, fIndexBuffer);
+  constexpr GLsizei stride = sizeof(TSceneVertex);
+  auto attribute = [](GLuint index, GLint size, std::size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+  };
+  attribute(0, 3, offsetof(TSceneVertex, Position));
+  attribute(1, 2, offsetof(TSceneVertex, TexCoord));
+  attribute(2, 1, offsetof(TSceneVertex, Layer));
+  attribute(3, 1, offsetof(TSceneVertex, Opacity));
+  glBindVertexArray(0);
+}
+
+Renderer::~Renderer() {
+  glDeleteTextures(1, &fTextureArray);
+  glDeleteBuffers(1, &fIndexBuffer);
+  glDeleteBuffers(1, &fVertexBuffer);
+  glDeleteVertexArrays(1, &fSceneVertexArray);
+  glDeleteVertexArrays(1, &fEmptyVertexArray);
+}
+
+void Renderer::Paint(TForm& Form, int PixelWidth, int PixelHeight, GLuint Target) {
+  if (PixelWidth <= 0 || PixelHeight <= 0) return;
+  fMultisampled.Resize(PixelWidth, PixelHeight, fSamples);
+  glBindFramebuffer(GL_FRAMEBUFFER, fMultisampled.Framebuffer());
+  glViewport(0, 0, PixelWidth, PixelHeight);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  DrawFill(Form.Fill(), PixelWidth, PixelHeight);
+
+  for (TFmxObject* child : Form.Children())
+    if (auto* viewport = dynamic_cast<TViewport3D*>(child)) DrawScene(*viewport);
+
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fMultisampled.Framebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, Target);
+  glBlitFramebuffer(0, 0, PixelWidth, PixelHeight, 0, 0, PixelWidth, PixelHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, Target);
+}
+
+void Renderer::DrawFill(const TBrush& Fill, int PixelWidth, int PixelHeight) {
+  if (Fill.Kind != TBrushKind::Gradient || Fill.Gradient.Points.empty()) {
+    glm::vec4 colour = Fill.Kind == TBrushKind::Solid ? Premultiplied(Fill.Color) : glm::vec4(0);
+    glClearColor(colour.r, colour.g, colour.b, colour.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return;
+  }
+  const TGradient& gradient = Fill.Gradient;
+  const TGradientPoint& first = gradient.Points.front();
+  const TGradientPoint& last = gradient.Points.back();
+  // Offsets other than 0 and 1 move the ends of the colour ramp along the axis.
+  glm::vec2 start{gradient.StartPosition.X, gradient.StartPosition.Y};
+  glm::vec2 axis = glm::vec2{gradient.StopPosition.X, gradient.StopPosition.Y} - start;
+  fGradientProgram->Use();
+  glUniform2f(fGradientProgram->Uniform("uTargetSize"), static_cast<float>(PixelWidth), static_cast<float>(PixelHeight));
+  glUniform2fv(fGradientProgram->Uniform("uStart"), 1, glm::value_ptr(start + axis * first.Offset));
+  glUniform2fv(fGradientProgram->Uniform("uStop"), 1, glm::value_ptr(start + axis * last.Offset));
+  glUniform4fv(fGradientProgram->Uniform("uStartColor"), 1, glm::value_ptr(Premultiplied(first.Color)));
+  glUniform4fv(fGradientProgram->Uniform("uStopColor"), 1, glm::value_ptr(Premultiplied(last.Color)));
+  glBindVertexArray(fEmptyVertexArray);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+// The viewport's image is cleared to its colour and composited over the form; drawing the
+// scene straight over the fill with premultiplied blending gives the same picture in one pass.
+void Renderer::DrawScene(TViewport3D& Viewport) {
+  Viewport.Paint();
+  const TContext3D& context = Viewport.Context();
+  if (glm::vec4 clear = Premultiplied(Viewport.Color()); clear.a > 0) {
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  if (context.Indices().empty()) return;
+  UploadTextures(context);
+
+  glBindVertexArray(fSceneVertexArray);
+  const auto& vertices = context.Vertices();
+  const auto& indices = context.Indices();
+  // Orphaning the buffers lets the driver hand out fresh storage instead of waiting on the last frame.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(TSceneVertex)), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(TSceneVertex)), vertices.data());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), nullptr,
+               GL_STREAM_DRAW);
+  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                  indices.data());
+
+  fSceneProgram->Use();
+  glm::mat4 viewProjection = context.Projection() * context.View();
+  glUniformMatrix4fv(fSceneProgram->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, fTextureArray);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+// All materials share one texture array, so a whole scene is one draw. It is rebuilt only
+// when a scene shows a material for the first time.
+void Renderer::UploadTextures(const TContext3D& Context) {
+  if (Context.Materials() == fUploadedMaterials) return;
+  const auto& materials = Context.Materials();
+  int width = 0;
+  int height = 0;
+  for (const TMaterialSource* material : materials) {
+    auto* texture = dynamic_cast<const TTextureMaterialSource*>(material);
+    if (!texture) throw DeviceError("only texture materials can be drawn");
+    const TBitmap& bitmap = texture->Texture();
+    if (width == 0) {
+      width = bitmap.Width;
+      height = bitmap.Height;
+    }
+    if (bitmap.Width != width || bitmap.Height != height || width == 0)
+      throw DeviceError("the textures of one scene must all have the same, non-zero size");
+  }
+  if (!fTextureArray) glGenTextures(1, &fTextureArray);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, fTextureArray);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, width, height, static_cast<GLsizei>(materials.size()), 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, nullptr);
+  for (std::size_t layer = 0; layer < materials.size(); ++layer) {
+    const TBitmap& bitmap = static_cast<const TTextureMaterialSource*>(materials[layer])->Texture();
+    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, static_cast<GLint>(layer), width, height, 1, GL_RGBA,
+                    GL_UNSIGNED_BYTE, PremultipliedPixels(bitmap).data());
+  }
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+  fUploadedMaterials = materials;
+}
+
+}  // namespace framework

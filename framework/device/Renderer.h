@@ -1,0 +1,52 @@
+// Paints a form with OpenGL 3.3: its fill, then each viewport's recorded 3D frame over it,
+// multisampled, then resolved into the framebuffer the caller presents or reads back.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <vector>
+
+#include "framework/core/Form.h"
+#include "framework/device/RenderTarget.h"
+#include "framework/device/ShaderProgram.h"
+
+namespace framework {
+
+class TContext3D;
+class TMaterialSource;
+class TViewport3D;
+
+class Renderer {
+ public:
+  static constexpr int kWantedSamples = 4;
+
+  // Needs a current OpenGL 3.3 core context; throws DeviceError otherwise.
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Paints at the drawable's pixel size into Target (0: the window's own framebuffer).
+  void Paint(TForm& Form, int PixelWidth, int PixelHeight, GLuint Target);
+
+  int Samples() const { return fSamples; }
+
+ private:
+  void DrawFill(const TBrush& Fill, int PixelWidth, int PixelHeight);
+  void DrawScene(TViewport3D& Viewport);
+  void UploadTextures(const TContext3D& Context);
+
+  int fSamples;
+  RenderTarget fMultisampled;
+  std::unique_ptr<ShaderProgram> fGradientProgram;
+  std::unique_ptr<ShaderProgram> fSceneProgram;
+  GLuint fEmptyVertexArray = 0;
+  GLuint fSceneVertexArray = 0;
+  GLuint fVertexBuffer = 0;
+  GLuint fIndexBuffer = 0;
+  GLuint fTextureArray = 0;
+  std::vector<const TMaterialSource*> fUploadedMaterials;
+};
+
+}  // namespace framework

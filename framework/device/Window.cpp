@@ -1,0 +1,42 @@
+#include "framework/device/Window.h"
+
+#include <SDL.h>
+
+#include "framework/device/DeviceError.h"
+
+namespace framework {
+
+Window::Window(const std::string& Title, int Width, int Height) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  // Multisampling happens in an offscreen target, so the window's own buffer needs none.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  fWindow = SDL_CreateWindow(Title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, Width, Height,
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+  if (!fWindow) throw DeviceError(std::string("cannot open a window: ") + SDL_GetError());
+  fContext = SDL_GL_CreateContext(fWindow);
+  if (!fContext) {
+    std::string error = SDL_GetError();
+    SDL_DestroyWindow(fWindow);
+    throw DeviceError("no OpenGL 3.3 core context: " + error);
+  }
+  // Without vsync the animation clock alone paces the frames.
+  if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
+  SDL_ShowWindow(fWindow);
+}
+
+Window::~Window() {
+  SDL_GL_DeleteContext(fContext);
+  SDL_DestroyWindow(fWindow);
+}
+
+unsigned Window::Id() const { return SDL_GetWindowID(fWindow); }
+
+void Window::DrawableSize(int& Width, int& Height) const { SDL_GL_GetDrawableSize(fWindow, &Width, &Height); }
+
+void Window::Present() { SDL_GL_SwapWindow(fWindow); }
+
+}  // namespace framework

@@ -1,0 +1,28 @@
+// The one native window: an SDL window with an OpenGL 3.3 core context current on it.
+#pragma once
+
+#include <string>
+
+struct SDL_Window;
+
+namespace framework {
+
+class Window {
+ public:
+  // Width and Height are the client area in logical units. Throws DeviceError on failure.
+  Window(const std::string& Title, int Width, int Height);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  unsigned Id() const;
+  // The client area in pixels, which exceeds the logical size on high-density screens.
+  void DrawableSize(int& Width, int& Height) const;
+  void Present();
+
+ private:
+  SDL_Window* fWindow = nullptr;
+  void* fContext = nullptr;
+};
+
+}  // namespace framework

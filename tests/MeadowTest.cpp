@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "app/principale.h"
+#include "components/QuorGrass.h"
+#include "framework/core/Random.h"
+
+namespace {
+
+struct Blade {
+  float X, Y, Z, Angle, Temps;
+  friend bool operator==(const Blade&, const Blade&) = default;
+};
+
+// Builds the main window as the application does and returns its meadow.
+std::vector<Blade> Meadow(std::uint64_t seed, std::unique_ptr<TfPrincipale>& window) {
+  framework::PinRandomSeed(seed);
+  window = std::make_unique<TfPrincipale>(nullptr);
+  window->AfterConstruction();
+  std::vector<Blade> meadow;
+  for (auto* child : window->Dummy->Children()) {
+    auto* blade = dynamic_cast<TQuorGrass*>(child);
+    if (blade)
+      meadow.push_back({blade->Position().X(), blade->Position().Y(), blade->Position().Z(),
+                        blade->RotationAngle().Y(), blade->Temps()});
+  }
+  return meadow;
+}
+
+bool Whole(float v) { return v == std::floor(v); }
+
+}  // namespace
+
+TEST(MeadowTest, SixHundredBladesTwentyOfThemFlowering) {
+  std::unique_ptr<TfPrincipale> window;
+  std::vector<Blade> meadow = Meadow(42, window);
+  const auto& children = window->Dummy->Children();
+  ASSERT_EQ(children.size(), 600u);
+  ASSERT_EQ(meadow.size(), 600u);
+  int flowering = 0;
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    auto* blade = static_cast<TQuorGrass*>(children[i]);
+    const bool expectFlower = i % 30 == 0;
+    EXPECT_EQ(blade->MaterialSource(),
+              expectFlower ? static_cast<framework::TMaterialSource*>(window->TextureMaterialSource1)
+                           : window->TextureMaterialSource)
+        << "blade " << i;
+    flowering += expectFlower;
+    EXPECT_EQ(blade->Width(), 5.0f);
+    EXPECT_EQ(blade->Height(), 5.0f);
+    EXPECT_EQ(blade->Depth(), 0.0f);
+    EXPECT_FALSE(blade->ZWrite());
+    EXPECT_FALSE(blade->HitTest());
+    EXPECT_TRUE(blade->TwoSide());
+    EXPECT_TRUE(blade->Wind());
+    EXPECT_EQ(blade->Owner(), nullptr);
+  }
+  EXPECT_EQ(flowering, 20);
+}
+
+TEST(MeadowTest, BladesStandOnTheLatticeWithWholeAnglesAndThousandthPhases) {
+  std::unique_ptr<TfPrincipale> window;
+  for (const Blade& b : Meadow(7, window)) {
+    EXPECT_TRUE(Whole(b.X) && b.X >= -20 && b.X <= 19) << b.X;
+    EXPECT_TRUE(Whole(b.Z) && b.Z >= -20 && b.Z <= 19) << b.Z;
+    EXPECT_EQ(b.Y, 0.0f);
+    EXPECT_TRUE(Whole(b.Angle) && b.Angle >= 0 && b.Angle <= 359) << b.Angle;
+    const float thousandths = std::round(b.Temps * 1000);
+    EXPECT_EQ(b.Temps, thousandths / 1000) << b.Temps;
+    EXPECT_TRUE(thousandths >= 0 && thousandths <= 999) << b.Temps;
+  }
+}
+
+TEST(MeadowTest, TheSeedDecidesTheLayout) {
+  std::unique_ptr<TfPrincipale> a;
+  std::unique_ptr<TfPrincipale> b;
+  std::unique_ptr<TfPrincipale> c;
+  EXPECT_EQ(Meadow(1234, a), Meadow(1234, b));
+  EXPECT_NE(Meadow(1234, a), Meadow(1235, c));
+}
+
+TEST(MeadowTest, BoundedDrawsAreUniform) {
+  framework::TRandomGenerator generator(99);
+  std::vector<int> counts(40);
+  const int draws = 400000;
+  for (int i = 0; i < draws; ++i) ++counts[generator.Below(40)];
+  for (int count : counts) EXPECT_NEAR(count, draws / 40, 5 * std::sqrt(draws / 40.0));  // within 5 sigma
+}

@@ -1,0 +1,145 @@
+// Renders offscreen on the machine's OpenGL and checks the pixels a person would see.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/principale.h"
+#include "components/QuorGrass.h"
+#include "framework/core/Random.h"
+#include "framework/device/OffscreenContext.h"
+#include "framework/device/RenderTarget.h"
+#include "framework/device/Renderer.h"
+
+using namespace framework;
+
+namespace {
+
+struct Rgb {
+  int R, G, B;
+};
+
+Rgb Pixel(const TBitmap& image, int x, int y) {
+  const std::uint8_t* p = &image.Pixels[(static_cast<std::size_t>(y) * image.Width + x) * 4];
+  return {p[0], p[1], p[2]};
+}
+
+bool Near(Rgb a, Rgb b, int tolerance = 2) {
+  return std::abs(a.R - b.R) <= tolerance && std::abs(a.G - b.G) <= tolerance && std::abs(a.B - b.B) <= tolerance;
+}
+
+std::ostream& operator<<(std::ostream& out, Rgb c) { return out << "rgb(" << c.R << "," << c.G << "," << c.B << ")"; }
+
+constexpr Rgb kOchre{0xA7, 0x7A, 0x03};
+constexpr Rgb kSkyBlue{0x09, 0xD5, 0xED};
+
+// The colour the gradient has at a pixel row, from ochre at the bottom edge to sky blue at the top.
+Rgb GradientAt(int y, int height) {
+  const double t = 1.0 - (y + 0.5) / height;
+  auto mix = [t](int a, int b) { return static_cast<int>(a + (b - a) * t + 0.5); };
+  return {mix(kOchre.R, kSkyBlue.R), mix(kOchre.G, kSkyBlue.G), mix(kOchre.B, kSkyBlue.B)};
+}
+
+// Opaque red on the left half, clear on the right; large enough that filtering blends the two
+// only along the middle.
+TBitmap LeftHalfRed() {
+  TBitmap image{8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 0)};
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 4; ++x) {
+      image.Pixels[(y * 8 + x) * 4] = 255;
+      image.Pixels[(y * 8 + x) * 4 + 3] = 255;
+    }
+  return image;
+}
+
+class RenderTest : public testing::Test {
+ protected:
+  TBitmap Render(TForm& form) {
+    fTarget.Resize(form.ClientWidth(), form.ClientHeight(), 0);
+    fRenderer.Paint(form, form.ClientWidth(), form.ClientHeight(), fTarget.Framebuffer());
+    return fTarget.ReadPixels();
+  }
+
+  // A window like the main one, with an empty scene to put cards in.
+  std::unique_ptr<TfPrincipale> EmptyWindow() {
+    auto window = std::make_unique<TfPrincipale>(nullptr);
+    window->AfterConstruction();
+    while (!window->Dummy->Children().empty()) delete window->Dummy->Children().back();
+    return window;
+  }
+
+  TQuorGrass* Card(TFmxObject* parent, TMaterialSource* material, float x, float z) {
+    auto* card = new TQuorGrass(nullptr);
+    card->SetWidth(5);
+    card->SetHeight(5);
+    card->SetDepth(0);
+    card->Position().SetX(x);
+    card->Position().SetZ(z);
+    card->SetMaterialSource(material);
+    card->SetParent(parent);
+    return card;
+  }
+
+  OffscreenContext fContext;
+  Renderer fRenderer;
+  RenderTarget fTarget;
+};
+
+}  // namespace
+
+TEST_F(RenderTest, WhereNoCardIsTheGradientShowsExactly) {
+  auto window = EmptyWindow();
+  TBitmap image = Render(*window);
+  ASSERT_EQ(image.Width, 640);
+  ASSERT_EQ(image.Height, 480);
+  EXPECT_TRUE(Near(Pixel(image, 320, 0), kSkyBlue)) << Pixel(image, 320, 0);
+  EXPECT_TRUE(Near(Pixel(image, 320, 479), kOchre)) << Pixel(image, 320, 479);
+  for (int y = 0; y < 480; y += 37)
+    for (int x : {0, 211, 639}) EXPECT_TRUE(Near(Pixel(image, x, y), GradientAt(y, 480), 1)) << x << "," << y;
+}
+
+TEST_F(RenderTest, ACardShowsItsTextureUnlitAndBothFaces) {
+  auto window = EmptyWindow();
+  window->TextureMaterialSource->SetTexture(LeftHalfRed());
+  TQuorGrass* card = Card(window->Dummy, window->TextureMaterialSource, 0, 0);
+  const Rgb red{255, 0, 0};
+
+  // The card stands 5 units wide on the origin, which the camera sees at the centre.
+  TBitmap front = Render(*window);
+  EXPECT_TRUE(Near(Pixel(front, 290, 240), red)) << Pixel(front, 290, 240);
+  EXPECT_TRUE(Near(Pixel(front, 350, 240), GradientAt(240, 480), 1)) << "clear texels show what lies behind";
+
+  card->RotationAngle().SetY(180);  // from behind the image is mirrored, but still drawn
+  TBitmap back = Render(*window);
+  EXPECT_TRUE(Near(Pixel(back, 350, 240), red)) << Pixel(back, 350, 240);
+  EXPECT_TRUE(Near(Pixel(back, 290, 240), GradientAt(240, 480), 1));
+}
+
+TEST_F(RenderTest, NearerCardsCoverFartherOnesWhateverTheOrderTheyWereMade) {
+  auto window = EmptyWindow();
+  window->TextureMaterialSource->SetTexture({1, 1, {255, 0, 0, 255}});
+  window->TextureMaterialSource1->SetTexture({1, 1, {0, 0, 255, 255}});
+  Card(window->Dummy, window->TextureMaterialSource1, 0, -3);  // blue, nearer, made first
+  Card(window->Dummy, window->TextureMaterialSource, 0, 3);    // red, farther
+  TBitmap image = Render(*window);
+  EXPECT_TRUE(Near(Pixel(image, 320, 240), {0, 0, 255})) << Pixel(image, 320, 240);
+}
+
+TEST_F(RenderTest, TheMeadowStandsOverTheGradient) {
+  PinRandomSeed(42);
+  TfPrincipale window(nullptr);
+  window.AfterConstruction();
+  TBitmap image = Render(window);
+  EXPECT_TRUE(Near(Pixel(image, 320, 0), kSkyBlue)) << "the top edge is sky";
+  int covered = 0;
+  int green = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      Rgb c = Pixel(image, x, y);
+      if (!Near(c, GradientAt(y, 480), 3)) ++covered;
+      if (c.G > c.R + 20 && c.G > c.B + 20) ++green;
+    }
+  EXPECT_GT(covered, 640 * 480 / 5) << "cards cover a good part of the view";
+  EXPECT_GT(green, 640 * 480 / 10) << "and they are green";
+  if (const char* path = std::getenv("SYLVARO_TEST_SCREENSHOT")) image.SaveToPng(path);
+}
