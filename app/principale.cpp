@@ -23,6 +23,30 @@ T* Stored(TfPrincipale* window, const char* name) {
   return component;
 }
 
+struct TFloatAnimationSettings {
+  const char* PropertyName;
+  float StartValue;
+  float StopValue;
+  double Duration;
+  TInterpolationType Interpolation;
+  bool AutoReverse;
+};
+
+TFloatAnimation* StoredAnimation(TfPrincipale* window, const char* name, TFmxObject* parent,
+                                 const TFloatAnimationSettings& settings) {
+  auto* animation = Stored<TFloatAnimation>(window, name);
+  animation->SetParent(parent);
+  animation->SetPropertyName(settings.PropertyName);
+  animation->SetStartValue(settings.StartValue);
+  animation->SetStopValue(settings.StopValue);
+  animation->SetDuration(settings.Duration);
+  animation->SetInterpolation(settings.Interpolation);
+  animation->SetAutoReverse(settings.AutoReverse);
+  animation->SetLoop(true);
+  animation->SetEnabled(true);
+  return animation;
+}
+
 }  // namespace
 
 TfPrincipale::TfPrincipale(TComponent* AOwner) : TForm(AOwner) {
@@ -48,6 +72,16 @@ TfPrincipale::TfPrincipale(TComponent* AOwner) : TForm(AOwner) {
   Dummy = Stored<TDummy>(this, "Dummy");
   Dummy->SetParent(Viewport3D);
 
+  // The glide leaves −7 slowly and turns back at +7 at full speed; the swing is slow near −50°
+  // and fastest at +50°. "tag" names the viewport's integer Tag, so the ticker writes nothing:
+  // it only fires its process event on every tick.
+  FloatAnimation1 = StoredAnimation(this, "FloatAnimation1", Dummy,
+                                    {"Position.Z", -7, 7, 5, TInterpolationType::Sinusoidal, true});
+  FloatAnimation2 = StoredAnimation(this, "FloatAnimation2", Dummy,
+                                    {"RotationAngle.Y", -50, 50, 6, TInterpolationType::Quadratic, true});
+  FloatAnimation = StoredAnimation(this, "FloatAnimation", Viewport3D, {"tag", 0, 1, 0.2, TInterpolationType::Linear, false});
+  FloatAnimation->OnProcess = [this](TComponent* Sender) { FloatAnimationProcess(Sender); };
+
   TextureMaterialSource1 = Stored<TTextureMaterialSource>(this, "TextureMaterialSource1");
   TextureMaterialSource1->LoadTextureFromPng(sylvaro::assets::FloweringPlantPng());
 }
@@ -68,3 +102,5 @@ void TfPrincipale::FormCreate(TComponent*) {
     blade->SetTemps(static_cast<float>(Random(1000)) / 1000);
   }
 }
+
+void TfPrincipale::FloatAnimationProcess(TComponent*) { Dummy->Repaint(); }

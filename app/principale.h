@@ -1,7 +1,9 @@
 // The main window: the stored scene (viewport, the Dummy group that carries the meadow, the
-// two textures), and the handler that fills the meadow when the window is created.
+// animations that move it, the two textures), the handler that fills the meadow when the
+// window is created, and the ticker's handler that keeps the scene redrawing.
 #pragma once
 
+#include "framework/core/Animation.h"
 #include "framework/core/Control3D.h"
 #include "framework/core/Form.h"
 #include "framework/core/MaterialSource.h"
@@ -14,9 +16,13 @@ class TfPrincipale : public framework::TForm {
   framework::TViewport3D* Viewport3D;
   framework::TTextureMaterialSource* TextureMaterialSource;  // grass tuft
   framework::TDummy* Dummy;
+  framework::TFloatAnimation* FloatAnimation;   // redraw ticker
+  framework::TFloatAnimation* FloatAnimation1;  // glides Dummy along Z
+  framework::TFloatAnimation* FloatAnimation2;  // swings Dummy about Y
   framework::TTextureMaterialSource* TextureMaterialSource1;  // flowering plant
 
   void FormCreate(framework::TComponent* Sender);
+  void FloatAnimationProcess(framework::TComponent* Sender);
 };
 
 extern TfPrincipale* fPrincipale;

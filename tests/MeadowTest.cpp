@@ -37,12 +37,13 @@ bool Whole(float v) { return v == std::floor(v); }
 TEST(MeadowTest, SixHundredBladesTwentyOfThemFlowering) {
   std::unique_ptr<TfPrincipale> window;
   std::vector<Blade> meadow = Meadow(42, window);
-  const auto& children = window->Dummy->Children();
-  ASSERT_EQ(children.size(), 600u);
-  ASSERT_EQ(meadow.size(), 600u);
+  std::vector<TQuorGrass*> blades;
+  for (auto* child : window->Dummy->Children())
+    if (auto* blade = dynamic_cast<TQuorGrass*>(child)) blades.push_back(blade);
+  ASSERT_EQ(blades.size(), 600u);
   int flowering = 0;
-  for (std::size_t i = 0; i < children.size(); ++i) {
-    auto* blade = static_cast<TQuorGrass*>(children[i]);
+  for (std::size_t i = 0; i < blades.size(); ++i) {
+    TQuorGrass* blade = blades[i];
     const bool expectFlower = i % 30 == 0;
     EXPECT_EQ(blade->MaterialSource(),
               expectFlower ? static_cast<framework::TMaterialSource*>(window->TextureMaterialSource1)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/AnimationClock.h"
 #include "framework/core/Component.h"
 
 namespace framework {
@@ -55,6 +56,9 @@ class TForm : public TFmxObject {
 
   bool NeedsRepaint() const;
 
+  // Drives every animation on the form.
+  TAnimationClock& AnimationClock() { return fAnimationClock; }
+
  private:
   void Realign();
 
@@ -62,6 +66,7 @@ class TForm : public TFmxObject {
   int fClientWidth = 640;
   int fClientHeight = 480;
   TBrush fFill;
+  TAnimationClock fAnimationClock;
 };
 
 }  // namespace framework

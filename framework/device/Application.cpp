@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <exception>
 
 #include "framework/device/DeviceError.h"
@@ -40,31 +42,28 @@ void TApplication::CreateForms() {
   }
 }
 
+// Sleeps until the next event or clock tick, whichever comes first. Each tick hands the real
+// time elapsed since the previous one to the animations; whatever asked for a repaint since the
+// last frame is then drawn once.
 void TApplication::RunMessageLoop() {
+  using Clock = std::chrono::steady_clock;
   Window window(fMainForm->Caption(), fMainForm->ClientWidth(), fMainForm->ClientHeight());
   Renderer renderer;
+  const auto interval = std::chrono::milliseconds(TAnimationClock::IntervalMs());
+  auto lastTick = Clock::now();
   bool exposed = true;
   for (;;) {
+    const auto untilTick = std::chrono::ceil<std::chrono::milliseconds>(lastTick + interval - Clock::now());
     SDL_Event event;
-    if (!SDL_WaitEvent(&event)) throw DeviceError(std::string("the message loop failed: ") + SDL_GetError());
-    do {
-      if (event.type == SDL_QUIT) return;
-      if (event.type != SDL_WINDOWEVENT || event.window.windowID != window.Id()) continue;
-      switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-          return;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-          fMainForm->SetClientWidth(event.window.data1);
-          fMainForm->SetClientHeight(event.window.data2);
-          exposed = true;
-          break;
-        case SDL_WINDOWEVENT_EXPOSED:
-          exposed = true;
-          break;
-        default:
-          break;
-      }
-    } while (SDL_PollEvent(&event));
+    if (SDL_WaitEventTimeout(&event, std::max(0, static_cast<int>(untilTick.count())))) {
+      do {
+        if (!HandleEvent(event, window.Id(), exposed)) return;
+      } while (SDL_PollEvent(&event));
+    }
+    if (const auto now = Clock::now(); now >= lastTick + interval) {
+      fMainForm->AnimationClock().Tick(now - lastTick);
+      lastTick = now;
+    }
     if (exposed || fMainForm->NeedsRepaint()) {
       int width = 0;
       int height = 0;
@@ -74,6 +73,26 @@ void TApplication::RunMessageLoop() {
       exposed = false;
     }
   }
+}
+
+bool TApplication::HandleEvent(const SDL_Event& Event, unsigned WindowId, bool& Exposed) {
+  if (Event.type == SDL_QUIT) return false;
+  if (Event.type != SDL_WINDOWEVENT || Event.window.windowID != WindowId) return true;
+  switch (Event.window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      return false;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      fMainForm->SetClientWidth(Event.window.data1);
+      fMainForm->SetClientHeight(Event.window.data2);
+      Exposed = true;
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      Exposed = true;
+      break;
+    default:
+      break;
+  }
+  return true;
 }
 
 }  // namespace framework

@@ -7,6 +7,8 @@
 
 #include "framework/core/Form.h"
 
+union SDL_Event;
+
 namespace framework {
 
 class TApplication : public TComponent {
@@ -35,6 +37,8 @@ class TApplication : public TComponent {
  private:
   void CreateForms();
   void RunMessageLoop();
+  // False when the event ends the loop.
+  bool HandleEvent(const SDL_Event& Event, unsigned WindowId, bool& Exposed);
 
   std::vector<std::function<TForm*()>> fFormFactories;
   TForm* fMainForm = nullptr;

@@ -1,0 +1,31 @@
+#include "framework/core/AnimationClock.h"
+
+#include <algorithm>
+
+#include "framework/core/Animation.h"
+
+namespace framework {
+
+int TAnimationClock::IntervalMs(int FrameRate) {
+  const int rate = std::clamp(FrameRate, 5, 100);
+  return 1000 / rate / 10 * 10;
+}
+
+void TAnimationClock::Add(TAnimation* Animation) {
+  if (std::ranges::find(fAnimations, Animation) == fAnimations.end()) fAnimations.push_back(Animation);
+}
+
+void TAnimationClock::Remove(TAnimation* Animation) { std::erase(fAnimations, Animation); }
+
+void TAnimationClock::Tick(std::chrono::nanoseconds Elapsed) {
+  if (Elapsed <= Elapsed.zero()) return;
+  fTime += Elapsed;
+  // An animation may stop, and leave the clock, during its own tick.
+  for (std::size_t i = 0; i < fAnimations.size();) {
+    TAnimation* animation = fAnimations[i];
+    animation->ProcessTick(Elapsed);
+    if (i < fAnimations.size() && fAnimations[i] == animation) ++i;
+  }
+}
+
+}  // namespace framework

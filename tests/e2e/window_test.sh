@@ -1,0 +1,385 @@
+#!/usr/bin/env bash
+# End-to-end checks of the real Sylvaro window, on a private Xvfb server with
+# no window manager: what a user sees and how the program ends.
+#
+#   window_test.sh SYLVARO_BINARY CLOSE_WINDOW_BINARY
+#
+# Prints one "ok - ..." or "not ok - ..." line per check and exits 1 if any
+# failed, 77 if a tool it needs is missing.
+set -euo pipefail
+
+if (($# != 2)); then
+  echo "usage: $0 SYLVARO_BINARY CLOSE_WINDOW_BINARY" >&2
+  exit 2
+fi
+readonly APP=$1 CLOSE_WINDOW=$2
+
+for tool in Xvfb xdotool xwininfo import convert identify od awk timeout; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "# SKIP: $tool is not installed"
+    exit 77
+  fi
+done
+
+readonly SKY_BLUE="9 213 237"  # #09D5ED, the top edge of the background
+readonly OCHRE="167 122 3"     # #A77A03, its bottom edge
+# Per channel: absorbs rounding in the gradient, not a card drawn over it.
+readonly TOLERANCE=12
+
+WORKDIR=$(mktemp -d)
+readonly WORKDIR
+failures=0
+xvfb_pid=""
+app_pid=""  # empty once the program has ended and been reaped
+
+cleanup() {
+  if [[ -n $app_pid ]]; then
+    kill -KILL "$app_pid" 2>/dev/null || true
+  fi
+  # TERM, not KILL: Xvfb removes its lock file and socket on the way out.
+  if [[ -n $xvfb_pid ]]; then
+    kill -TERM "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  if ((failures == 0)); then
+    rm -rf "$WORKDIR"
+  else
+    echo "# screenshots and logs kept in $WORKDIR"
+  fi
+}
+trap cleanup EXIT
+# So that an interrupted run still goes through cleanup.
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
+
+pass() { echo "ok - $1"; }
+fail() {
+  echo "not ok - $1${2:+: $2}"
+  failures=$((failures + 1))
+}
+
+now_ms() {
+  local micros=${EPOCHREALTIME//[!0-9]/}
+  echo $((10#$micros / 1000))
+}
+
+# wait_until SECONDS COMMAND...: retries COMMAND until it succeeds or time is up.
+wait_until() {
+  local deadline=$(($(now_ms) + $1 * 1000))
+  shift
+  until "$@"; do
+    (($(now_ms) < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+# --- the X server ------------------------------------------------------------
+
+start_xvfb() {
+  local display_file=$WORKDIR/display
+  # -displayfd lets Xvfb pick a free display itself and tells us once it
+  # accepts connections, so parallel runs cannot race for the same number.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    3>"$display_file" 2>"$WORKDIR/xvfb.log" &
+  xvfb_pid=$!
+  if ! wait_until 10 test -s "$display_file"; then
+    echo "Bail out! Xvfb did not start; see $WORKDIR/xvfb.log"
+    failures=1
+    exit 1
+  fi
+  DISPLAY=":$(head -n1 "$display_file")"
+  export DISPLAY
+}
+
+# Whatever the caller's desktop runs, SDL must pick this Xvfb, and the run
+# without a display must find no Wayland compositor either (libwayland falls
+# back to wayland-0 under XDG_RUNTIME_DIR when WAYLAND_DISPLAY is unset).
+isolate_from_desktop() {
+  unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+  export XDG_RUNTIME_DIR=$WORKDIR/runtime
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+}
+
+# --- the program -------------------------------------------------------------
+
+window=""
+
+start_app() {
+  # Without job control bash starts background jobs with SIGINT ignored, and
+  # SDL leaves an ignored signal alone, so Ctrl-C would never reach it.
+  set -m
+  "$APP" >"$WORKDIR/app.out" 2>"$WORKDIR/app.err" &
+  app_pid=$!
+  set +m
+  window=""
+}
+
+find_window() {
+  window=$(xdotool search --all --onlyvisible --pid "$app_pid" 2>/dev/null | head -n1) || true
+  [[ -n $window ]]
+}
+
+# wait_for_window: the program's visible top-level window, found by process
+# rather than by caption so that a wrong caption is reported as such.
+wait_for_window() {
+  wait_until 10 find_window
+}
+
+# bash reaps an ended child as soon as it ends and keeps its status for
+# wait, so kill -0 tells a running program from an ended one.
+is_running() { kill -0 "$app_pid" 2>/dev/null; }
+has_ended() { ! is_running; }
+
+# stop_app: ends a program the check has left running, whatever state it is in.
+stop_app() {
+  kill -KILL "$app_pid" 2>/dev/null || true
+  wait "$app_pid" 2>/dev/null || true
+  app_pid=""
+}
+
+# ends_within SECONDS: waits for the program to end and sets exit_status and
+# elapsed_ms; fails (and kills it) if it is still running after that long.
+exit_status=""
+elapsed_ms=""
+ends_within() {
+  local started
+  started=$(now_ms)
+  if ! wait_until "$1" has_ended; then
+    stop_app
+    return 1
+  fi
+  elapsed_ms=$(($(now_ms) - started))
+  exit_status=0
+  wait "$app_pid" || exit_status=$?
+  app_pid=""
+}
+
+# --- the picture -------------------------------------------------------------
+
+client_size() {
+  xwininfo -id "$window" | awk '/^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {print w "x" h}'
+}
+
+# screenshot FILE: the window's contents as the X server holds them.
+screenshot() {
+  import -window "$window" "png:$1" 2>/dev/null
+}
+
+image_size() { identify -format '%wx%h' "$1"; }
+
+is_painted() {
+  screenshot "$1" && [[ $(convert "$1" -format '%[max]' info:) != 0 ]]
+}
+
+# pixels IMAGE GEOMETRY: one "R G B" line per pixel of the region, row by row.
+pixels() {
+  convert "$1" -crop "$2" +repage -depth 8 rgb:- | od -An -v -tu1 -w3
+}
+
+# count_near "R G B": how many of the pixels on stdin are that colour.
+count_near() {
+  local r g b
+  read -r r g b <<<"$1"
+  awk -v r="$r" -v g="$g" -v b="$b" -v t="$TOLERANCE" '
+    function off(x) { return x < 0 ? -x : x }
+    off($1 - r) <= t && off($2 - g) <= t && off($3 - b) <= t { n++ }
+    END { print n + 0 }'
+}
+
+count_black() {
+  awk '$1 <= 8 && $2 <= 8 && $3 <= 8 { n++ } END { print n + 0 }'
+}
+
+# count_meadow WIDTH HEIGHT FIRST_ROW: grass pixels among the rows on stdin.
+# The gradient itself turns greenish half way down, so a grass pixel is one
+# where green leads and the colour is well away from that row's background
+# (taken as a straight blend from sky blue on the top row to ochre on the last).
+count_meadow() {
+  local sky ochre
+  read -r -a sky <<<"$SKY_BLUE"
+  read -r -a ochre <<<"$OCHRE"
+  awk -v width="$1" -v height="$2" -v first="$3" -v t="$TOLERANCE" \
+    -v top_r="${sky[0]}" -v top_g="${sky[1]}" -v top_b="${sky[2]}" \
+    -v bottom_r="${ochre[0]}" -v bottom_g="${ochre[1]}" -v bottom_b="${ochre[2]}" '
+    function off(x) { return x < 0 ? -x : x }
+    function max(a, b) { return a > b ? a : b }
+    {
+      down = (first + int((NR - 1) / width)) / (height - 1)
+      away = max(off($1 - (top_r + (bottom_r - top_r) * down)),
+                 max(off($2 - (top_g + (bottom_g - top_g) * down)),
+                     off($3 - (top_b + (bottom_b - top_b) * down))))
+      if ($2 >= $1 && $2 >= $3 && away > 2 * t) n++
+    }
+    END { print n + 0 }'
+}
+
+# --- the checks --------------------------------------------------------------
+
+check_window_appears() {
+  start_app
+  if wait_for_window; then
+    pass "the window appears"
+  else
+    fail "the window appears" "no visible window of pid $app_pid within 10 s"
+    stop_app
+    return 1
+  fi
+}
+
+check_caption() {
+  local name
+  name=$(xdotool getwindowname "$window")
+  if [[ $name == "Sylvaro" ]]; then
+    pass "the caption is \"Sylvaro\""
+  else
+    fail "the caption is \"Sylvaro\"" "got \"$name\""
+  fi
+}
+
+check_client_size() {
+  local size
+  size=$(client_size)
+  if [[ $size == "640x480" ]]; then
+    pass "the client area is 640x480"
+  else
+    fail "the client area is 640x480" "got $size"
+  fi
+}
+
+# The cards may hide any part of the picture, so the top row only has to be
+# mostly sky and the bottom row only has to show ochre somewhere.
+check_gradient_and_meadow() {
+  local shot=$WORKDIR/first.png sky ochre meadow
+  if ! wait_until 10 is_painted "$shot"; then
+    fail "the window gets painted" "still black after 10 s"
+    return
+  fi
+  sky=$(pixels "$shot" 640x1+0+0 | count_near "$SKY_BLUE")
+  if ((sky * 100 >= 640 * 60)); then
+    pass "the top row is sky blue ($sky of 640 pixels)"
+  else
+    fail "the top row is sky blue" "only $sky of 640 pixels near #09D5ED"
+  fi
+  ochre=$(pixels "$shot" 640x1+0+479 | count_near "$OCHRE")
+  if ((ochre >= 5)); then
+    pass "the bottom row shows ochre between the cards ($ochre of 640 pixels)"
+  else
+    fail "the bottom row shows ochre between the cards" "$ochre of 640 pixels near #A77A03"
+  fi
+  meadow=$(pixels "$shot" 640x240+0+160 | count_meadow 640 480 160)
+  if ((meadow * 100 >= 640 * 240 * 50)); then
+    pass "the middle of the window is meadow ($meadow of $((640 * 240)) pixels)"
+  else
+    fail "the middle of the window is meadow" "only $meadow of $((640 * 240)) pixels are grass"
+  fi
+}
+
+# resized_cleanly: the new size has reached the window and both right-hand
+# corners, which lie outside the old 640x480 picture, hold no black.
+resized_cleanly() {
+  local shot=$WORKDIR/resized.png
+  [[ $(client_size) == "800x600" ]] || return 1
+  screenshot "$shot" && [[ $(image_size "$shot") == "800x600" ]] || return 1
+  corner_black=$(pixels "$shot" 40x40+760+0 | count_black)
+  corner_black=$((corner_black + $(pixels "$shot" 40x40+760+560 | count_black)))
+  ((corner_black == 0))
+}
+
+check_resize() {
+  local sky
+  corner_black=""
+  xdotool windowsize "$window" 800 600
+  if wait_until 5 resized_cleanly; then
+    pass "resizing to 800x600 repaints the whole client area"
+  elif [[ $(client_size) != "800x600" ]]; then
+    fail "resizing to 800x600 repaints the whole client area" "client area is $(client_size)"
+    return
+  else
+    fail "resizing to 800x600 repaints the whole client area" \
+      "${corner_black:-?} black pixels in the right-hand corners"
+  fi
+  # A picture still drawn for the old size leaves its strip along the top.
+  sky=$(pixels "$WORKDIR/resized.png" 800x1+0+0 | count_near "$SKY_BLUE")
+  if ((sky * 100 >= 800 * 60)); then
+    pass "after resizing the top row is sky blue ($sky of 800 pixels)"
+  else
+    fail "after resizing the top row is sky blue" "only $sky of 800 pixels near #09D5ED"
+  fi
+}
+
+# expect_clean_exit HOW: the program has been asked to end; it must do so
+# with status 0 within 2 s.
+expect_clean_exit() {
+  if ! ends_within 2; then
+    fail "$1 ends the program" "still running after 2 s"
+  elif ((exit_status != 0)); then
+    fail "$1 ends the program with status 0" "status $exit_status; stderr: $(head -c 300 "$WORKDIR/app.err")"
+  else
+    pass "$1 ends the program with status 0 ($elapsed_ms ms)"
+  fi
+}
+
+check_close_window() {
+  if ! "$CLOSE_WINDOW" "$window"; then
+    fail "WM_DELETE_WINDOW ends the program" "close_window could not send it"
+    stop_app
+    return
+  fi
+  expect_clean_exit "WM_DELETE_WINDOW"
+}
+
+check_signal() {
+  local shot=$WORKDIR/before-$1.png
+  start_app
+  # Only a program that is up and drawing has its signal handling in place.
+  if ! wait_for_window || ! wait_until 10 is_painted "$shot"; then
+    fail "SIG$1 ends the program" "its window never showed up painted"
+    stop_app
+    return
+  fi
+  kill "-$1" "$app_pid" || true
+  expect_clean_exit "SIG$1"
+}
+
+check_without_display() {
+  local err=$WORKDIR/no-display.err status=0 text
+  env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$APP" >/dev/null 2>"$err" || status=$?
+  text=$(<"$err")
+  if ((status == 124)); then
+    fail "without a display the program exits" "still running after 10 s"
+  elif ((status != 1)); then
+    fail "without a display the program exits with status 1" "status $status"
+  else
+    pass "without a display the program exits with status 1"
+  fi
+  # $(...) drops the final newline, so an empty tail means the line was ended.
+  if [[ -n $text && $text != *$'\n'* && -z $(tail -c1 "$err") ]]; then
+    pass "without a display it says why on one line of stderr"
+  else
+    fail "without a display it says why on one line of stderr" "got $(wc -l <"$err") newline(s): $(head -c 300 "$err")"
+  fi
+}
+
+main() {
+  isolate_from_desktop
+  check_without_display
+  start_xvfb
+  echo "# Xvfb on $DISPLAY"
+
+  if check_window_appears; then
+    check_caption
+    check_client_size
+    check_gradient_and_meadow
+    check_resize
+    check_close_window
+  fi
+  check_signal INT
+  check_signal TERM
+
+  if ((failures > 0)); then
+    echo "# $failures check(s) failed"
+    exit 1
+  fi
+}
+
+main
