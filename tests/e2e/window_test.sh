@@ -34,7 +34,7 @@ app_pid=""  # empty once the program has ended and been reaped
 
 cleanup() {
   if [[ -n $app_pid ]]; then
-    kill -KILL "$app_pid" 2>/dev/null || true
+    kill -KILL -- "-$app_pid" 2>/dev/null || true
   fi
   # TERM, not KILL: Xvfb removes its lock file and socket on the way out.
   if [[ -n $xvfb_pid ]]; then
@@ -106,7 +106,8 @@ window=""
 
 start_app() {
   # Without job control bash starts background jobs with SIGINT ignored, and
-  # SDL leaves an ignored signal alone, so Ctrl-C would never reach it.
+  # SDL leaves an ignored signal alone, so Ctrl-C would never reach it. Job
+  # control also gives the program a process group of its own to kill.
   set -m
   "$APP" >"$WORKDIR/app.out" 2>"$WORKDIR/app.err" &
   app_pid=$!
@@ -132,7 +133,7 @@ has_ended() { ! is_running; }
 
 # stop_app: ends a program the check has left running, whatever state it is in.
 stop_app() {
-  kill -KILL "$app_pid" 2>/dev/null || true
+  kill -KILL -- "-$app_pid" 2>/dev/null || true
   wait "$app_pid" 2>/dev/null || true
   app_pid=""
 }
