@@ -1,11 +1,47 @@
 // Sylvaro: a meadow of grass and flowering plants swaying in the wind.
-#include "app/principale.h"
-#include "framework/device/Application.h"
+#include <cstdio>
+#include <exception>
 
-int main() {
+#include "app/CommandLine.h"
+#include "app/SceneDump.h"
+#include "app/principale.h"
+#include "framework/core/Random.h"
+#include "framework/device/Application.h"
+#include "framework/device/Diagnostics.h"
+
+namespace {
+constexpr int kBadUsage = 2;
+}
+
+int main(int argc, char** argv) {
+  TCommandLine line;
+  try {
+    line = ParseCommandLine({argv + 1, static_cast<std::size_t>(argc - 1)});
+  } catch (const TCommandLineError& error) {
+    framework::Report(error.what());
+    return kBadUsage;
+  }
+  if (line.Help || line.Version) {
+    std::fputs(line.Help ? kUsage : kVersion, stdout);
+    if (!line.Help) std::fputc('\n', stdout);
+    return 0;
+  }
+  if (line.Seed) framework::PinRandomSeed(*line.Seed);
+  if (line.Blades) TfPrincipale::SetBladeCount(*line.Blades);
+
   framework::TApplication Application;
+  Application.SetRunOptions(line.Run);
   Application.Initialize();
   Application.CreateForm(fPrincipale);
   Application.Run();
+
+  if (Application.ExitCode() == 0 && fPrincipale && !line.DumpScenePath.empty()) {
+    try {
+      WriteSceneDump(DumpScene(*fPrincipale, framework::RandomSeed(), Application.FrameCount()), line.DumpScenePath);
+    } catch (const std::exception& error) {
+      framework::Report(error.what());
+      return 1;
+    }
+  }
   return Application.ExitCode();
 }

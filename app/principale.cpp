@@ -10,7 +10,6 @@ TfPrincipale* fPrincipale = nullptr;
 
 namespace {
 
-constexpr int kBladeCount = 600;
 constexpr int kFloweringEvery = 30;
 constexpr TAlphaColor kOchre = 0xFFA77A03;
 constexpr TAlphaColor kSkyBlue = 0xFF09D5ED;
@@ -88,7 +87,7 @@ TfPrincipale::TfPrincipale(TComponent* AOwner) : TForm(AOwner) {
 
 void TfPrincipale::FormCreate(TComponent*) {
   Randomize();
-  for (int i = 0; i < kBladeCount; ++i) {
+  for (int i = 0; i < fBladeCount; ++i) {
     auto* blade = new TQuorGrass(nullptr);
     blade->Position().SetX(static_cast<float>(Random(40)) - 20);
     blade->Position().SetZ(static_cast<float>(Random(40)) - 20);

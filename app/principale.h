@@ -23,6 +23,13 @@ class TfPrincipale : public framework::TForm {
 
   void FormCreate(framework::TComponent* Sender);
   void FloatAnimationProcess(framework::TComponent* Sender);
+
+  // How many blades FormCreate makes, for measuring runs; 600 unless changed beforehand.
+  static int BladeCount() { return fBladeCount; }
+  static void SetBladeCount(int Value) { fBladeCount = Value; }
+
+ private:
+  static inline int fBladeCount = 600;
 };
 
 extern TfPrincipale* fPrincipale;

@@ -8,7 +8,6 @@
 #include "components/QuorGrass.h"
 #include "framework/core/Random.h"
 #include "framework/device/OffscreenContext.h"
-#include "framework/device/RenderTarget.h"
 #include "framework/device/Renderer.h"
 
 using namespace framework;
@@ -55,16 +54,17 @@ TBitmap LeftHalfRed() {
 class RenderTest : public testing::Test {
  protected:
   TBitmap Render(TForm& form) {
-    fTarget.Resize(form.ClientWidth(), form.ClientHeight(), 0);
-    fRenderer.Paint(form, form.ClientWidth(), form.ClientHeight(), fTarget.Framebuffer());
-    return fTarget.ReadPixels();
+    EXPECT_TRUE(fRenderer.Paint(form, form.ClientWidth(), form.ClientHeight()));
+    return fRenderer.ReadPixels();
   }
 
-  // A window like the main one, with an empty scene to put cards in.
+  // A window like the main one, with an empty, still scene to put cards in.
   std::unique_ptr<TfPrincipale> EmptyWindow() {
     auto window = std::make_unique<TfPrincipale>(nullptr);
     window->AfterConstruction();
     while (!window->Dummy->Children().empty()) delete window->Dummy->Children().back();
+    window->Dummy->Position().SetZ(0);
+    window->Dummy->RotationAngle().SetY(0);
     return window;
   }
 
@@ -82,7 +82,6 @@ class RenderTest : public testing::Test {
 
   OffscreenContext fContext;
   Renderer fRenderer;
-  RenderTarget fTarget;
 };
 
 }  // namespace

@@ -58,6 +58,7 @@ class TForm : public TFmxObject {
 
   // Drives every animation on the form.
   TAnimationClock& AnimationClock() { return fAnimationClock; }
+  const TAnimationClock& AnimationClock() const { return fAnimationClock; }
 
  private:
   void Realign();

@@ -11,6 +11,7 @@ constexpr std::uint64_t kIncrement = 1442695040888963407ULL;
 
 TRandomGenerator gGenerator;
 std::optional<std::uint64_t> gPinnedSeed;
+std::uint64_t gSeed = 0;
 }  // namespace
 
 void TRandomGenerator::SetSeed(std::uint64_t Seed) {
@@ -44,10 +45,13 @@ std::uint32_t TRandomGenerator::Below(std::uint32_t Range) {
 
 void Randomize() {
   auto now = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-  gGenerator.SetSeed(gPinnedSeed.value_or(now));
+  gSeed = gPinnedSeed.value_or(now);
+  gGenerator.SetSeed(gSeed);
 }
 
 void PinRandomSeed(std::uint64_t Seed) { gPinnedSeed = Seed; }
+
+std::uint64_t RandomSeed() { return gSeed; }
 
 std::uint32_t Random(std::uint32_t Range) { return gGenerator.Below(Range); }
 

@@ -25,6 +25,8 @@ class TRandomGenerator {
 void Randomize();
 // Makes every later Randomize use Seed: for runs that must be reproduced.
 void PinRandomSeed(std::uint64_t Seed);
+// The seed the last Randomize used.
+std::uint64_t RandomSeed();
 // A uniformly distributed integer in 0 … Range − 1 from the program's stream.
 std::uint32_t Random(std::uint32_t Range);
 

@@ -3,29 +3,67 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "framework/device/DeviceError.h"
 #include "framework/device/Diagnostics.h"
+#include "framework/device/OffscreenContext.h"
 #include "framework/device/Renderer.h"
 #include "framework/device/Window.h"
 
 namespace framework {
+
+namespace {
+
+constexpr const char* kNoDisplay = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+
+// Desktops match a window to its launcher by this name: the program's, in lower case.
+void SetApplicationId() {
+  std::string id = program_invocation_short_name;
+  std::ranges::transform(id, id.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  setenv("SDL_VIDEO_X11_WMCLASS", id.c_str(), 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", id.c_str(), 0);
+  SDL_SetHint(SDL_HINT_APP_NAME, program_invocation_short_name);
+}
+
+}  // namespace
 
 TApplication::~TApplication() {
   DestroyComponents();
   if (fInitialized) SDL_Quit();
 }
 
+// With no display SDL falls back to drivers that show nothing, after libraries it tries on the
+// way have printed their own complaints; a desktop program should say so once, plainly.
+// Offscreen runs still take SDL's events, for the quit requests that SIGINT and SIGTERM make.
 void TApplication::Initialize() {
-  SDL_SetHint(SDL_HINT_APP_NAME, "Sylvaro");
-  fInitialized = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0;
+  const bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  if (fOptions.Offscreen) {
+    fInitialized = SDL_Init(SDL_INIT_EVENTS) == 0;
+  } else if (!driverChosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    fInitError = kNoDisplay;
+    return;
+  } else {
+    SetApplicationId();
+    fInitialized = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0;
+  }
+  if (!fInitialized)
+    fInitError = std::string("cannot start the platform's services: ") + SDL_GetError();
+  else if (!fOptions.Offscreen && !driverChosen && !ShowsWindows(SDL_GetCurrentVideoDriver()))
+    fInitError = kNoDisplay;
+}
+
+bool TApplication::ShowsWindows(std::string_view VideoDriver) {
+  return VideoDriver != "offscreen" && VideoDriver != "dummy" && VideoDriver != "evdev";
 }
 
 void TApplication::Run() {
   try {
-    if (!fInitialized) throw DeviceError(std::string("no display: ") + SDL_GetError());
+    if (!fInitError.empty()) throw DeviceError(fInitError);
     CreateForms();
     if (fMainForm) RunMessageLoop();
   } catch (const std::exception& error) {
@@ -40,39 +78,67 @@ void TApplication::CreateForms() {
     form->AfterConstruction();
     if (!fMainForm) fMainForm = form;
   }
+  if (fMainForm && fOptions.ClientWidth) fMainForm->SetClientWidth(*fOptions.ClientWidth);
+  if (fMainForm && fOptions.ClientHeight) fMainForm->SetClientHeight(*fOptions.ClientHeight);
 }
 
-// Sleeps until the next event or clock tick, whichever comes first. Each tick hands the real
-// time elapsed since the previous one to the animations; whatever asked for a repaint since the
-// last frame is then drawn once.
+// Sleeps until the next event or clock tick, whichever comes first. Each tick hands the time
+// elapsed since the previous one to the animations; whatever asked for a repaint since the last
+// frame is then drawn once. With a fixed tick nothing waits: every frame is one tick.
 void TApplication::RunMessageLoop() {
   using Clock = std::chrono::steady_clock;
-  Window window(fMainForm->Caption(), fMainForm->ClientWidth(), fMainForm->ClientHeight());
+  std::optional<Window> window;
+  std::optional<OffscreenContext> offscreen;
+  if (fOptions.Offscreen)
+    offscreen.emplace();
+  else
+    window.emplace(fMainForm->Caption(), fMainForm->ClientWidth(), fMainForm->ClientHeight());
   Renderer renderer;
+  std::vector<double> frameMilliseconds;
+  if (fOptions.FrameStats && fOptions.FrameLimit) frameMilliseconds.reserve(static_cast<std::size_t>(*fOptions.FrameLimit));
+
   const auto interval = std::chrono::milliseconds(TAnimationClock::IntervalMs());
-  auto lastTick = Clock::now();
+  const auto loopStart = Clock::now();
+  auto lastTick = loopStart;
   bool exposed = true;
-  for (;;) {
-    const auto untilTick = std::chrono::ceil<std::chrono::milliseconds>(lastTick + interval - Clock::now());
+  while (!fOptions.FrameLimit || fFrameCount < *fOptions.FrameLimit) {
+    auto wait = std::chrono::ceil<std::chrono::milliseconds>(lastTick + interval - Clock::now());
+    if (fOptions.FixedTick) wait = wait.zero();
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, std::max(0, static_cast<int>(untilTick.count())))) {
+    if (SDL_WaitEventTimeout(&event, std::max(0, static_cast<int>(wait.count())))) {
       do {
-        if (!HandleEvent(event, window.Id(), exposed)) return;
+        if (!HandleEvent(event, window ? window->Id() : 0, exposed)) return;
       } while (SDL_PollEvent(&event));
     }
-    if (const auto now = Clock::now(); now >= lastTick + interval) {
+
+    if (fOptions.FixedTick) {
+      if (fFrameCount > 0) fMainForm->AnimationClock().Tick(*fOptions.FixedTick);
+    } else if (const auto now = Clock::now(); now >= lastTick + interval) {
       fMainForm->AnimationClock().Tick(now - lastTick);
       lastTick = now;
     }
-    if (exposed || fMainForm->NeedsRepaint()) {
-      int width = 0;
-      int height = 0;
-      window.DrawableSize(width, height);
-      renderer.Paint(*fMainForm, width, height, 0);
-      window.Present();
-      exposed = false;
+
+    if (!fOptions.FixedTick && !exposed && !fMainForm->NeedsRepaint()) continue;
+    int width = fMainForm->ClientWidth();
+    int height = fMainForm->ClientHeight();
+    if (window) window->DrawableSize(width, height);
+    const auto frameStart = Clock::now();
+    if (!renderer.Paint(*fMainForm, width, height)) continue;
+    if (window) {
+      renderer.PresentTo(0);
+      window->Present();
     }
+    if (fOptions.FrameStats) {
+      renderer.Finish();
+      frameMilliseconds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
+    }
+    exposed = false;
+    ++fFrameCount;
   }
+
+  if (!fOptions.ScreenshotPath.empty()) renderer.ReadPixels().SaveToPng(fOptions.ScreenshotPath);
+  if (fOptions.FrameStats)
+    ReportFrameStats(frameMilliseconds, std::chrono::duration<double>(Clock::now() - loopStart).count());
 }
 
 bool TApplication::HandleEvent(const SDL_Event& Event, unsigned WindowId, bool& Exposed) {
@@ -93,6 +159,19 @@ bool TApplication::HandleEvent(const SDL_Event& Event, unsigned WindowId, bool& 
       break;
   }
   return true;
+}
+
+void TApplication::ReportFrameStats(std::vector<double>& FrameMilliseconds, double Seconds) {
+  if (FrameMilliseconds.empty()) {
+    std::printf("frames 0\n");
+    return;
+  }
+  std::ranges::sort(FrameMilliseconds);
+  auto percentile = [&](double p) {
+    return FrameMilliseconds[static_cast<std::size_t>(p * static_cast<double>(FrameMilliseconds.size() - 1))];
+  };
+  std::printf("frames %zu  median %.2f ms  p95 %.2f ms  fps %.1f\n", FrameMilliseconds.size(), percentile(0.5),
+              percentile(0.95), static_cast<double>(FrameMilliseconds.size()) / Seconds);
 }
 
 }  // namespace framework

@@ -127,9 +127,10 @@ Renderer::~Renderer() {
   glDeleteVertexArrays(1, &fEmptyVertexArray);
 }
 
-void Renderer::Paint(TForm& Form, int PixelWidth, int PixelHeight, GLuint Target) {
-  if (PixelWidth <= 0 || PixelHeight <= 0) return;
+bool Renderer::Paint(TForm& Form, int PixelWidth, int PixelHeight) {
+  if (PixelWidth <= 0 || PixelHeight <= 0) return false;
   fMultisampled.Resize(PixelWidth, PixelHeight, fSamples);
+  fResolved.Resize(PixelWidth, PixelHeight, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, fMultisampled.Framebuffer());
   glViewport(0, 0, PixelWidth, PixelHeight);
   glDisable(GL_DEPTH_TEST);
@@ -141,9 +142,17 @@ void Renderer::Paint(TForm& Form, int PixelWidth, int PixelHeight, GLuint Target
     if (auto* viewport = dynamic_cast<TViewport3D*>(child)) DrawScene(*viewport);
 
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fMultisampled.Framebuffer());
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, Target);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fResolved.Framebuffer());
   glBlitFramebuffer(0, 0, PixelWidth, PixelHeight, 0, 0, PixelWidth, PixelHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, Target);
+  return true;
+}
+
+void Renderer::PresentTo(GLuint Target) {
+  const int width = fResolved.Width();
+  const int height = fResolved.Height();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fResolved.Framebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, Target);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
 void Renderer::DrawFill(const TBrush& Fill, int PixelWidth, int PixelHeight) {

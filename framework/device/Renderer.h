@@ -27,8 +27,14 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Paints at the drawable's pixel size into Target (0: the window's own framebuffer).
-  void Paint(TForm& Form, int PixelWidth, int PixelHeight, GLuint Target);
+  // Paints a frame at the drawable's pixel size; false when there is no area to paint.
+  bool Paint(TForm& Form, int PixelWidth, int PixelHeight);
+  // Copies the last frame into a framebuffer (0: the window's own).
+  void PresentTo(GLuint Target);
+  // The last frame, top row first.
+  TBitmap ReadPixels() const { return fResolved.ReadPixels(); }
+  // Waits until the GPU has finished every frame asked for.
+  void Finish() const { glFinish(); }
 
   int Samples() const { return fSamples; }
 
@@ -39,6 +45,7 @@ class Renderer {
 
   int fSamples;
   RenderTarget fMultisampled;
+  RenderTarget fResolved;
   std::unique_ptr<ShaderProgram> fGradientProgram;
   std::unique_ptr<ShaderProgram> fSceneProgram;
   GLuint fEmptyVertexArray = 0;

@@ -157,8 +157,11 @@ ends_within() {
 
 # --- the picture -------------------------------------------------------------
 
+# client_size, and the other queries of the window, print nothing once the
+# window is gone: a program that died is reported by the checks that follow.
 client_size() {
-  xwininfo -id "$window" | awk '/^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {print w "x" h}'
+  xwininfo -id "$window" 2>/dev/null |
+    awk '/^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {if (w != "") print w "x" h}'
 }
 
 # screenshot FILE: the window's contents as the X server holds them.
@@ -229,7 +232,7 @@ check_window_appears() {
 
 check_caption() {
   local name
-  name=$(xdotool getwindowname "$window")
+  name=$(xdotool getwindowname "$window" 2>/dev/null) || true
   if [[ $name == "Sylvaro" ]]; then
     pass "the caption is \"Sylvaro\""
   else
@@ -239,7 +242,7 @@ check_caption() {
 
 check_client_size() {
   local size
-  size=$(client_size)
+  size=$(client_size) || true
   if [[ $size == "640x480" ]]; then
     pass "the client area is 640x480"
   else
@@ -275,29 +278,50 @@ check_gradient_and_meadow() {
   fi
 }
 
+# corner_fault IMAGE GEOMETRY NAME: says what is wrong with that corner of the
+# picture, if anything. A strip the program failed to draw after a resize is
+# cleared to one flat colour, black or not; the gradient changes from row to
+# row and the meadow from pixel to pixel.
+corner_fault() {
+  local black colours
+  black=$(pixels "$1" "$2" | count_black)
+  colours=$(convert "$1" -crop "$2" +repage -format '%k' info:)
+  if ((black > 0)); then
+    echo "$black black pixels in the $3 corner"
+  elif ((colours < 5)); then
+    echo "the $3 corner is flat $(convert "$1" -crop "$2" +repage -format '%[pixel:p{0,0}]' info:)"
+  fi
+}
+
 # resized_cleanly: the new size has reached the window and both right-hand
-# corners, which lie outside the old 640x480 picture, hold no black.
+# corners, which lie outside the old 640x480 picture, are drawn.
 resized_cleanly() {
   local shot=$WORKDIR/resized.png
   [[ $(client_size) == "800x600" ]] || return 1
   screenshot "$shot" && [[ $(image_size "$shot") == "800x600" ]] || return 1
-  corner_black=$(pixels "$shot" 40x40+760+0 | count_black)
-  corner_black=$((corner_black + $(pixels "$shot" 40x40+760+560 | count_black)))
-  ((corner_black == 0))
+  corner_faults=$(corner_fault "$shot" 40x40+760+0 top-right; corner_fault "$shot" 40x40+760+560 bottom-right)
+  corner_faults=${corner_faults//$'\n'/; }
+  corner_checked=yes
+  [[ -z $corner_faults ]]
 }
 
 check_resize() {
-  local sky
-  corner_black=""
-  xdotool windowsize "$window" 800 600
+  local what="resizing to 800x600 repaints the whole client area" size sky
+  corner_checked=""
+  corner_faults=""
+  xdotool windowsize "$window" 800 600 || true
   if wait_until 5 resized_cleanly; then
-    pass "resizing to 800x600 repaints the whole client area"
-  elif [[ $(client_size) != "800x600" ]]; then
-    fail "resizing to 800x600 repaints the whole client area" "client area is $(client_size)"
-    return
+    pass "$what"
   else
-    fail "resizing to 800x600 repaints the whole client area" \
-      "${corner_black:-?} black pixels in the right-hand corners"
+    size=$(client_size) || true
+    if [[ $size != "800x600" ]]; then
+      fail "$what" "client area is ${size:-gone}"
+    elif [[ -z $corner_checked ]]; then
+      fail "$what" "no 800x600 screenshot of it"
+    else
+      fail "$what" "$corner_faults"
+    fi
+    [[ -n $corner_checked ]] || return 0
   fi
   # A picture still drawn for the old size leaves its strip along the top.
   sky=$(pixels "$WORKDIR/resized.png" 800x1+0+0 | count_near "$SKY_BLUE")

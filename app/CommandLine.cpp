@@ -1,0 +1,117 @@
+#include "app/CommandLine.h"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <filesystem>
+#include <limits>
+#include <string_view>
+
+const char* const kVersion = "Sylvaro 1.0.0.0";
+
+const char* const kUsage = R"(Usage: Sylvaro [OPTION]...
+Shows a meadow of grass and flowering plants swaying in the wind, until the window is closed.
+
+  --seed N              lay out the meadow from seed N instead of the clock
+  --frames N            draw N frames, then exit (0: build the scene, draw nothing)
+  --tick-ms MS          step the animation clock MS milliseconds per frame, drawing frames as
+                        fast as they come, so that a run can be reproduced
+  --offscreen           draw into an offscreen framebuffer; needs no display
+  --size WxH            client area in logical units (default 640x480)
+  --screenshot FILE     after the last frame, write what the window shows as a PNG image
+  --dump-scene FILE     after the last frame, write the scene's state as JSON
+  --blades N            number of cards (default 600); every thirtieth is a flowering plant
+  --stats               at exit, print frame-time statistics
+  --help                show this help and exit
+  --version             show the version and exit
+)";
+
+namespace {
+
+[[noreturn]] void Bad(std::string_view option, std::string_view why) {
+  throw TCommandLineError(std::string(option).append(": ").append(why));
+}
+
+std::string Quoted(std::string_view text) {
+  std::string quoted = "'";
+  return quoted.append(text).append("'");
+}
+
+template <class T>
+T Number(std::string_view option, std::string_view text, T least) {
+  T value{};
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error == std::errc::result_out_of_range) Bad(option, Quoted(text) + " is too large");
+  if (error != std::errc() || end != text.data() + text.size() || text.empty())
+    Bad(option, Quoted(text) + " is not a whole number");
+  if (value < least) Bad(option, "must be at least " + std::to_string(least));
+  return value;
+}
+
+void ParseSize(std::string_view text, framework::TRunOptions& run) {
+  const std::size_t x = text.find('x');
+  if (x == std::string_view::npos) Bad("--size", Quoted(text) + " is not WIDTHxHEIGHT");
+  run.ClientWidth = Number<int>("--size", text.substr(0, x), 1);
+  run.ClientHeight = Number<int>("--size", text.substr(x + 1), 1);
+}
+
+std::string WritablePath(std::string_view option, std::string_view text) {
+  namespace fs = std::filesystem;
+  const fs::path path(text);
+  if (text.empty() || fs::is_directory(path)) Bad(option, Quoted(text) + " is not a file name");
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  if (!fs::is_directory(folder) || access(folder.c_str(), W_OK) != 0)
+    Bad(option, "cannot write in " + Quoted(folder.string()));
+  return std::string(text);
+}
+
+}  // namespace
+
+TCommandLine ParseCommandLine(std::span<const char* const> Arguments) {
+  TCommandLine line;
+  for (std::size_t i = 0; i < Arguments.size(); ++i) {
+    std::string_view option = Arguments[i];
+    std::optional<std::string_view> attached;
+    if (const std::size_t equals = option.find('='); option.starts_with("--") && equals != std::string_view::npos) {
+      attached = option.substr(equals + 1);
+      option = option.substr(0, equals);
+    }
+    auto value = [&]() -> std::string_view {
+      if (attached) return *attached;
+      if (i + 1 >= Arguments.size()) Bad(option, "needs a value");
+      return Arguments[++i];
+    };
+    auto flag = [&] {
+      if (attached) Bad(option, "takes no value");
+      return true;
+    };
+
+    if (option == "--seed")
+      line.Seed = Number<std::uint64_t>(option, value(), 0);
+    else if (option == "--frames")
+      line.Run.FrameLimit = Number<long long>(option, value(), 0);
+    else if (option == "--tick-ms")
+      line.Run.FixedTick = std::chrono::milliseconds(Number<int>(option, value(), 1));
+    else if (option == "--offscreen")
+      line.Run.Offscreen = flag();
+    else if (option == "--size")
+      ParseSize(value(), line.Run);
+    else if (option == "--screenshot")
+      line.Run.ScreenshotPath = WritablePath(option, value());
+    else if (option == "--dump-scene")
+      line.DumpScenePath = WritablePath(option, value());
+    else if (option == "--blades")
+      line.Blades = Number<int>(option, value(), 0);
+    else if (option == "--stats")
+      line.Run.FrameStats = flag();
+    else if (option == "--help")
+      line.Help = flag();
+    else if (option == "--version")
+      line.Version = flag();
+    else
+      Bad(option, "unknown option (see --help)");
+  }
+  if (line.Run.FrameLimit == 0 && !line.Run.ScreenshotPath.empty())
+    Bad("--screenshot", "needs at least one frame to be drawn");
+  return line;
+}
