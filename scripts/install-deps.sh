@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libepoxy-dev libpng-dev libglm-dev nlohmann-json3-dev
   libgl1-mesa-dri libegl-mesa0 libegl-dev libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick jq
 )
 
 missing=()

@@ -6,9 +6,10 @@
 namespace framework {
 
 namespace {
+// Searches from the back: lists are released newest first, so the item is usually the last.
 template <class T>
 void Remove(std::vector<T*>& list, T* item) {
-  if (auto it = std::ranges::find(list, item); it != list.end()) list.erase(it);
+  if (auto it = std::find(list.rbegin(), list.rend(), item); it != list.rend()) list.erase(std::next(it).base());
 }
 }  // namespace
 

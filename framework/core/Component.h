@@ -11,6 +11,8 @@
 namespace framework {
 
 // A component is released by its owner, if it has one; destroying it removes it from its owner.
+class TControl3D;
+
 class TComponent : public TPersistent {
  public:
   explicit TComponent(TComponent* AOwner);
@@ -52,6 +54,9 @@ class TFmxObject : public TComponent {
   TFmxObject* Parent() const { return fParent; }
   void SetParent(TFmxObject* Value);
   const std::vector<TFmxObject*>& Children() const { return fChildren; }
+
+  // A cheap check of kind for the paint, which visits every object of the scene each frame.
+  virtual TControl3D* AsControl3D() { return nullptr; }
 
  protected:
   virtual void ParentChanged() {}

@@ -1,10 +1,32 @@
 #include "framework/core/Context3D.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "framework/core/MeshData.h"
 
 namespace framework {
+
+namespace {
+// Maps floats onto unsigned integers of the same order.
+std::uint32_t Orderable(float value) {
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  return (bits & 0x80000000U) ? ~bits : bits | 0x80000000U;
+}
+
+// A stable least-significant-digit radix sort on the upper 32 bits, a byte at a time: linear in
+// the number of keys, where a comparison sort of a frame's cards costs several times more.
+void SortByUpperHalf(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& scratch) {
+  scratch.resize(keys.size());
+  for (unsigned shift = 32; shift < 64; shift += 8) {
+    std::size_t start[257] = {};
+    for (std::uint64_t key : keys) ++start[((key >> shift) & 0xFFU) + 1];
+    for (std::size_t digit = 1; digit < 257; ++digit) start[digit] += start[digit - 1];
+    for (std::uint64_t key : keys) scratch[start[(key >> shift) & 0xFFU]++] = key;
+    keys.swap(scratch);
+  }
+}
+}  // namespace
 
 // Buffers are cleared, never released, so a steady scene records its frames without allocating.
 void TContext3D::BeginScene(const glm::mat4& View, const glm::mat4& Projection) {
@@ -14,6 +36,7 @@ void TContext3D::BeginScene(const glm::mat4& View, const glm::mat4& Projection) 
   fMeshIndices.clear();
   fIndices.clear();
   fItems.clear();
+  fOrder.clear();
 }
 
 float TContext3D::Layer(const TMaterialSource* Material) {
@@ -31,11 +54,12 @@ void TContext3D::DrawMesh(const glm::mat4& Model, const TMeshData& Data, const T
   if (*std::ranges::max_element(indices) >= vertices.size()) return;
 
   const TBoundingBox& box = Data.BoundingBox();
-  glm::vec3 centre{(box.Low.X + box.High.X) / 2, (box.Low.Y + box.High.Y) / 2, (box.Low.Z + box.High.Z) / 2};
-  float depth = (fView * Model * glm::vec4(centre, 1.0f)).z;
+  glm::vec4 centre{(box.Low.X + box.High.X) / 2, (box.Low.Y + box.High.Y) / 2, (box.Low.Z + box.High.Z) / 2, 1.0f};
+  const float depth = (fView * (Model * centre)).z;  // more negative is farther
 
-  fItems.push_back({depth, static_cast<std::uint32_t>(fItems.size()), static_cast<std::uint32_t>(fVertices.size()),
-                    static_cast<std::uint32_t>(fMeshIndices.size()), static_cast<std::uint32_t>(indices.size())});
+  fOrder.push_back(std::uint64_t{Orderable(depth)} << 32U | fItems.size());
+  fItems.push_back({static_cast<std::uint32_t>(fVertices.size()), static_cast<std::uint32_t>(fMeshIndices.size()),
+                    static_cast<std::uint32_t>(indices.size())});
   float layer = Layer(Material);
   for (const TVertex& v : vertices) {
     glm::vec4 world = Model * glm::vec4(v.Position.X, v.Position.Y, v.Position.Z, 1.0f);
@@ -45,12 +69,13 @@ void TContext3D::DrawMesh(const glm::mat4& Model, const TMeshData& Data, const T
 }
 
 void TContext3D::EndScene() {
-  std::ranges::sort(fItems, [](const TItem& a, const TItem& b) {
-    return a.Depth != b.Depth ? a.Depth < b.Depth : a.Sequence < b.Sequence;
-  });
-  for (const TItem& item : fItems)
-    for (std::uint32_t i = 0; i < item.IndexCount; ++i)
-      fIndices.push_back(item.FirstVertex + fMeshIndices[item.FirstIndex + i]);
+  SortByUpperHalf(fOrder, fOrderScratch);
+  fIndices.resize(fMeshIndices.size());
+  std::uint32_t* out = fIndices.data();
+  for (std::uint64_t key : fOrder) {
+    const TItem& item = fItems[key & 0xFFFFFFFFU];
+    for (std::uint32_t i = 0; i < item.IndexCount; ++i) *out++ = item.FirstVertex + fMeshIndices[item.FirstIndex + i];
+  }
 }
 
 }  // namespace framework

@@ -42,8 +42,6 @@ class TContext3D {
 
  private:
   struct TItem {
-    float Depth;  // eye-space Z: more negative is farther
-    std::uint32_t Sequence;
     std::uint32_t FirstVertex;
     std::uint32_t FirstIndex;
     std::uint32_t IndexCount;
@@ -57,6 +55,10 @@ class TContext3D {
   std::vector<std::uint32_t> fMeshIndices;  // per item, relative to its first vertex
   std::vector<std::uint32_t> fIndices;
   std::vector<TItem> fItems;
+  // Per item: its eye-space depth made orderable as an integer, above its index. Sorting
+  // these by their depth half, stably, orders far to near with ties in drawing order.
+  std::vector<std::uint64_t> fOrder;
+  std::vector<std::uint64_t> fOrderScratch;
   std::vector<const TMaterialSource*> fMaterials;
 };
 

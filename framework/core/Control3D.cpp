@@ -23,12 +23,12 @@ void TControl3D::TransformChanged() {
 }
 
 glm::mat4 TControl3D::AbsoluteMatrix() const {
-  if (auto* parent = dynamic_cast<const TControl3D*>(Parent())) return parent->AbsoluteMatrix() * fLocalMatrix;
+  if (auto* parent = Parent() ? Parent()->AsControl3D() : nullptr) return parent->AbsoluteMatrix() * fLocalMatrix;
   return fLocalMatrix;
 }
 
 float TControl3D::AbsoluteOpacity() const {
-  if (auto* parent = dynamic_cast<const TControl3D*>(Parent())) return parent->AbsoluteOpacity() * fOpacity;
+  if (auto* parent = Parent() ? Parent()->AsControl3D() : nullptr) return parent->AbsoluteOpacity() * fOpacity;
   return fOpacity;
 }
 
@@ -36,11 +36,6 @@ TViewport3D* TControl3D::Viewport() const {
   for (TFmxObject* p = Parent(); p; p = p->Parent())
     if (auto* viewport = dynamic_cast<TViewport3D*>(p)) return viewport;
   return nullptr;
-}
-
-TContext3D* TControl3D::Context() const {
-  TViewport3D* viewport = Viewport();
-  return viewport ? &viewport->Context() : nullptr;
 }
 
 void TControl3D::Repaint() {

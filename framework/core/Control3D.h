@@ -50,17 +50,23 @@ class TControl3D : public TFmxObject {
   float AbsoluteOpacity() const;
 
   TViewport3D* Viewport() const;
-  // The viewport's frame recorder, for Render to draw into; null outside a viewport.
-  TContext3D* Context() const;
+  // The frame recorder for Render to draw into, while the viewport paints; null otherwise.
+  TContext3D* Context() const { return fPaintContext; }
   // Asks the viewport to paint again; any number of requests before the next paint give one.
   void Repaint();
 
   std::optional<TPropertyInfo> FindProperty(std::string_view Name) override;
+  TControl3D* AsControl3D() override { return this; }
 
  protected:
   friend class TViewport3D;
   // Draws the control itself into Context(); children are drawn after it by the viewport.
   virtual void Render() {}
+
+  // AbsoluteMatrix and AbsoluteOpacity as the viewport worked them out for the current paint,
+  // once for the whole tree rather than once per control and ancestor.
+  const glm::mat4& PaintMatrix() const { return fPaintMatrix; }
+  float PaintOpacity() const { return fPaintOpacity; }
 
   bool fTwoSide = false;
 
@@ -79,6 +85,9 @@ class TControl3D : public TFmxObject {
   bool fLocked = false;
   bool fHitTest = true;
   bool fZWrite = true;
+  TContext3D* fPaintContext = nullptr;
+  glm::mat4 fPaintMatrix{1.0f};
+  float fPaintOpacity = 1;
 };
 
 // An invisible group: it only carries its children's common transform.

@@ -30,7 +30,7 @@ glm::mat4 TMesh::FitMatrix() const {
 
 void TMesh::Render() {
   if (TContext3D* context = Context())
-    context->DrawMesh(AbsoluteMatrix() * FitMatrix(), fData, fMaterialSource, AbsoluteOpacity());
+    context->DrawMesh(PaintMatrix() * FitMatrix(), fData, fMaterialSource, PaintOpacity());
 }
 
 }  // namespace framework

@@ -42,17 +42,21 @@ void TViewport3D::Paint() {
     return;
   }
   fContext.BeginScene(CameraView(), CameraProjection());
-  RenderChildren(*this);
+  RenderChildren(*this, glm::mat4(1.0f), 1.0f);
   fContext.EndScene();
 }
 
 // A control is drawn before its children; an invisible one hides its whole subtree.
-void TViewport3D::RenderChildren(const TFmxObject& Parent) {
+void TViewport3D::RenderChildren(const TFmxObject& Parent, const glm::mat4& ParentMatrix, float ParentOpacity) {
   for (TFmxObject* child : Parent.Children()) {
-    auto* control = dynamic_cast<TControl3D*>(child);
+    TControl3D* control = child->AsControl3D();
     if (!control || !control->Visible()) continue;
+    control->fPaintMatrix = ParentMatrix * control->LocalMatrix();
+    control->fPaintOpacity = ParentOpacity * control->Opacity();
+    control->fPaintContext = &fContext;
     control->Render();
-    RenderChildren(*control);
+    control->fPaintContext = nullptr;
+    RenderChildren(*control, control->fPaintMatrix, control->fPaintOpacity);
   }
 }
 

@@ -43,7 +43,7 @@ class TViewport3D : public TFmxObject {
   const TContext3D& Context() const { return fContext; }
 
  private:
-  void RenderChildren(const TFmxObject& Parent);
+  void RenderChildren(const TFmxObject& Parent, const glm::mat4& ParentMatrix, float ParentOpacity);
 
   TAlphaColor fColor = 0xFFFFFFFF;
   TAlignLayout fAlign = TAlignLayout::None;

@@ -1,0 +1,27 @@
+// The CPU side of one frame, with no device behind it: a clock tick with its animations, then
+// the viewport's paint, in which every card draws itself (into the frame recorder) and steps its
+// wind, and the recorder orders the cards far to near.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "app/principale.h"
+#include "framework/core/Random.h"
+
+static void FrameCpu(benchmark::State& state) {
+  TfPrincipale::SetBladeCount(static_cast<int>(state.range(0)));
+  framework::PinRandomSeed(1);
+  TfPrincipale window(nullptr);
+  window.AfterConstruction();
+  for (auto _ : state) {
+    window.AnimationClock().Tick(std::chrono::milliseconds(10));
+    window.Viewport3D->Paint();
+    benchmark::DoNotOptimize(window.Viewport3D->Context().Indices().data());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.counters["us_per_frame"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(FrameCpu)->Arg(600)->Arg(6000)->Arg(60000)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

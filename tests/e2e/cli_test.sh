@@ -1,0 +1,437 @@
+#!/usr/bin/env bash
+# End-to-end checks of Sylvaro's command line, run without any display: the
+# offscreen picture, the scene dump, reproducibility, the answers to bad
+# values, and how a long run ends on a signal.
+#
+#   cli_test.sh SYLVARO_BINARY
+#
+# Prints one "ok - ..." or "not ok - ..." line per check and exits 1 if any
+# failed, 77 if a tool it needs is missing.
+set -euo pipefail
+
+if (($# != 1)); then
+  echo "usage: $0 SYLVARO_BINARY" >&2
+  exit 2
+fi
+# Every run happens in a folder of its own, so the path must not be relative.
+APP=$(realpath -- "$1")
+readonly APP
+
+for tool in jq identify convert od awk timeout cmp realpath; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "# SKIP: $tool is not installed"
+    exit 77
+  fi
+done
+
+readonly SKY_BLUE="9 213 237"  # #09D5ED, the top edge of the background
+readonly OCHRE="167 122 3"     # #A77A03, its bottom edge
+# Per channel: absorbs rounding in the gradient, not a card drawn over it.
+readonly TOLERANCE=12
+# Far above what any run here needs; only there so that a hang fails.
+readonly RUN_LIMIT=60
+readonly UNDISPLACED='[[-1,-1,0],[1,-1,0],[-1,1,0],[1,1,0]]'
+
+WORKDIR=$(mktemp -d)
+readonly WORKDIR
+failures=0
+long_pid=""  # the run the signal checks leave going, until it is reaped
+
+cleanup() {
+  if [[ -n $long_pid ]]; then
+    kill -KILL -- "-$long_pid" 2>/dev/null || true
+  fi
+  rm -rf "$WORKDIR"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
+
+pass() { echo "ok - $1"; }
+fail() {
+  echo "not ok - $1${2:+: $2}"
+  failures=$((failures + 1))
+}
+
+# expect WHAT COMMAND...: one check that COMMAND succeeds.
+expect() {
+  local what=$1
+  shift
+  if "$@"; then pass "$what"; else fail "$what"; fi
+}
+
+now_ms() {
+  local micros=${EPOCHREALTIME//[!0-9]/}
+  echo $((10#$micros / 1000))
+}
+
+# wait_until SECONDS COMMAND...: retries COMMAND until it succeeds or time is up.
+wait_until() {
+  local deadline=$(($(now_ms) + $1 * 1000))
+  shift
+  until "$@"; do
+    (($(now_ms) < deadline)) || return 1
+    sleep 0.05
+  done
+}
+
+# --- running the program -----------------------------------------------------
+
+# sylvaro NAME ARGUMENTS...: runs the program without a display in the folder
+# $WORKDIR/NAME, made if need be, and sets status; what it printed is kept
+# beside that folder in NAME.out and NAME.err, so the folder shows only what
+# the program wrote there.
+status=""
+sylvaro() {
+  local name=$1
+  shift
+  mkdir -p "$WORKDIR/$name"
+  status=0
+  (cd "$WORKDIR/$name" && exec env -u DISPLAY -u WAYLAND_DISPLAY timeout "$RUN_LIMIT" "$APP" "$@") \
+    >"$WORKDIR/$name.out" 2>"$WORKDIR/$name.err" || status=$?
+}
+
+# ran_ok WHAT NAME: one check that the last run exited with status 0.
+ran_ok() {
+  if ((status == 0)); then
+    pass "$1 exits with status 0"
+    return 0
+  fi
+  local why="status $status"
+  ((status != 124)) || why="still running after $RUN_LIMIT s"
+  fail "$1 exits with status 0" "$why; stderr: $(head -c 300 "$WORKDIR/$2.err")"
+  return 1
+}
+
+differ() { ! cmp -s "$1" "$2"; }
+
+# one_line FILE: FILE holds exactly one line, ended.
+one_line() {
+  local text
+  text=$(<"$1")
+  # $(...) drops the final newline, so an empty tail means the line was ended.
+  [[ -n $text && $text != *$'\n'* && -z $(tail -c1 "$1") ]]
+}
+
+# json FILE FILTER: FILTER yields true for FILE; the defs below are in scope.
+json() {
+  jq -e "
+    def near(\$x; \$tolerance): (. - \$x | fabs) <= \$tolerance;
+    def whole_in(\$least; \$most): . == floor and . >= \$least and . <= \$most;
+    def flowering: [.blades | to_entries[] | select(.value.material == \"TextureMaterialSource1\") | .key];
+    ($2) == true" "$1" >/dev/null
+}
+
+# expect_json FILE WHAT FILTER: one check of the dump, with its headline
+# fields shown when it fails.
+expect_json() {
+  if json "$1" "$3"; then
+    pass "$2"
+  else
+    fail "$2" "$(jq -c '{frames, time, viewport, dummy, blades: (.blades | length)}' "$1" 2>&1 | head -c 300)"
+  fi
+}
+
+# --- the picture -------------------------------------------------------------
+
+image_size() { identify -format '%wx%h' "$1"; }
+
+# pixels IMAGE GEOMETRY: one "R G B" line per pixel of the region, row by row.
+pixels() {
+  convert "$1" -crop "$2" +repage -depth 8 rgb:- | od -An -v -tu1 -w3
+}
+
+# count_near "R G B": how many of the pixels on stdin are that colour.
+count_near() {
+  local r g b
+  read -r r g b <<<"$1"
+  awk -v r="$r" -v g="$g" -v b="$b" -v t="$TOLERANCE" '
+    function off(x) { return x < 0 ? -x : x }
+    off($1 - r) <= t && off($2 - g) <= t && off($3 - b) <= t { n++ }
+    END { print n + 0 }'
+}
+
+# count_meadow WIDTH HEIGHT FIRST_ROW: grass pixels among the rows on stdin.
+# The gradient itself turns greenish half way down, so a grass pixel is one
+# where green leads and the colour is well away from that row's background
+# (taken as a straight blend from sky blue on the top row to ochre on the last).
+count_meadow() {
+  local sky ochre
+  read -r -a sky <<<"$SKY_BLUE"
+  read -r -a ochre <<<"$OCHRE"
+  awk -v width="$1" -v height="$2" -v first="$3" -v t="$TOLERANCE" \
+    -v top_r="${sky[0]}" -v top_g="${sky[1]}" -v top_b="${sky[2]}" \
+    -v bottom_r="${ochre[0]}" -v bottom_g="${ochre[1]}" -v bottom_b="${ochre[2]}" '
+    function off(x) { return x < 0 ? -x : x }
+    function max(a, b) { return a > b ? a : b }
+    {
+      down = (first + int((NR - 1) / width)) / (height - 1)
+      away = max(off($1 - (top_r + (bottom_r - top_r) * down)),
+                 max(off($2 - (top_g + (bottom_g - top_g) * down)),
+                     off($3 - (top_b + (bottom_b - top_b) * down))))
+      if ($2 >= $1 && $2 >= $3 && away > 2 * t) n++
+    }
+    END { print n + 0 }'
+}
+
+# --- the checks --------------------------------------------------------------
+
+# reference_run NAME SEED: the run the picture and the dump are checked on.
+reference_run() {
+  sylvaro "$1" --offscreen --seed "$2" --tick-ms 10 --frames 100 --screenshot s.png --dump-scene d.json
+}
+
+# The cards may hide any part of the picture, so the top row only has to be
+# mostly sky, and the bottom row, which tells a picture stored upside down,
+# only has to show ochre somewhere.
+check_picture() {
+  local shot=$1 size sky ochre meadow
+  size=$(identify -format '%wx%h %z' "$shot" 2>&1) || true
+  if [[ $size == "640x480 8" ]]; then
+    pass "the screenshot is a 640x480 8-bit PNG"
+  else
+    fail "the screenshot is a 640x480 8-bit PNG" "identify says: $size"
+    return
+  fi
+  sky=$(pixels "$shot" 640x1+0+0 | count_near "$SKY_BLUE")
+  if ((sky * 100 >= 640 * 60)); then
+    pass "its top row is sky blue ($sky of 640 pixels)"
+  else
+    fail "its top row is sky blue" "only $sky of 640 pixels near #09D5ED"
+  fi
+  ochre=$(pixels "$shot" 640x1+0+479 | count_near "$OCHRE")
+  if ((ochre >= 5)); then
+    pass "its bottom row shows ochre between the cards ($ochre of 640 pixels)"
+  else
+    fail "its bottom row shows ochre between the cards" "$ochre of 640 pixels near #A77A03"
+  fi
+  meadow=$(pixels "$shot" 640x240+0+160 | count_meadow 640 480 160)
+  if ((meadow * 100 >= 640 * 240 * 50)); then
+    pass "its middle is meadow ($meadow of $((640 * 240)) pixels)"
+  else
+    fail "its middle is meadow" "only $meadow of $((640 * 240)) pixels are grass"
+  fi
+}
+
+# The Dummy glides as z(t) = -7 + 14 (1 - cos(pi t / 10)) and turns as
+# a(t) = -50 + 100 (t / 6)^2 degrees; the clock has ticked 99 times by the
+# 100th frame, so t = 0.99 s and the angle, kept within 0...360, is a + 360.
+check_reference_dump() {
+  local dump=$1
+  expect_json "$dump" "the dump counts 100 frames and 0.99 s" '.frames == 100 and (.time | near(0.99; 1e-6))'
+  expect_json "$dump" "the dump's viewport is 640x480" '.viewport == {width: 640, height: 480}'
+  expect_json "$dump" "the Dummy has glided to z(0.99)" \
+    '.dummy.position[2] | near(-7 + 14 * (1 - (3.141592653589793 * 0.99 / 10 | cos)); 1e-4)'
+  expect_json "$dump" "the Dummy has turned to a(0.99) + 360 degrees" \
+    '.dummy.rotation[1] | near(-50 + 100 * (0.99 / 6) * (0.99 / 6) + 360; 1e-3)'
+  expect_json "$dump" "the dump has 600 blades" '.blades | length == 600'
+  expect_json "$dump" "blades 0, 30, ..., 570 flower and the others are grass" \
+    'flowering == [range(0; 600; 30)] and all(.blades[]; .material == "TextureMaterialSource" or .material == "TextureMaterialSource1")'
+  expect_json "$dump" "every blade stands on a whole spot of the 40x40 ground, turned a whole angle" \
+    'all(.blades[]; (.position | (.[0] | whole_in(-20; 19)) and .[1] == 0 and (.[2] | whole_in(-20; 19)))
+                    and (.rotation[1] | whole_in(0; 359)))'
+  expect_json "$dump" "every blade is 5x5 with its phase in [0, 2 pi)" \
+    'all(.blades[]; .size == [5, 5, 0] and .temps >= 0 and .temps < 2 * 3.141592653589793)'
+  expect_json "$dump" "the wind has bent some blades" "any(.blades[]; .points != $UNDISPLACED)"
+}
+
+check_reference_run() {
+  reference_run first 42
+  ran_ok "an offscreen run with no display" first || return 0
+  check_picture "$WORKDIR/first/s.png"
+  check_reference_dump "$WORKDIR/first/d.json"
+}
+
+check_reproducible() {
+  local what="the same command twice gives the same bytes"
+  reference_run again 42
+  if ((status != 0)); then
+    fail "$what" "the second run exited with status $status"
+  elif cmp -s "$WORKDIR/first/s.png" "$WORKDIR/again/s.png" && cmp -s "$WORKDIR/first/d.json" "$WORKDIR/again/d.json"; then
+    pass "$what"
+  else
+    fail "$what" "$(cmp "$WORKDIR/first/s.png" "$WORKDIR/again/s.png"; cmp "$WORKDIR/first/d.json" "$WORKDIR/again/d.json")"
+  fi
+
+  reference_run other 43
+  ran_ok "a run with another seed" other || return 0
+  expect "another seed lays the blades out elsewhere" \
+    test "$(jq -c '[.blades[].position]' "$WORKDIR/first/d.json")" != "$(jq -c '[.blades[].position]' "$WORKDIR/other/d.json")"
+  expect "another seed draws another picture" differ "$WORKDIR/first/s.png" "$WORKDIR/other/s.png"
+}
+
+check_no_frames() {
+  local dump=$WORKDIR/still/d.json
+  sylvaro still --offscreen --frames 0 --dump-scene d.json
+  ran_ok "--frames 0" still || return 0
+  expect_json "$dump" "with no frames the clock is at 0" '.frames == 0 and .time == 0'
+  expect_json "$dump" "with no frames the Dummy is at its start, z -7 turned 310 degrees" \
+    '.dummy.position[2] == -7 and .dummy.rotation[1] == 310'
+  expect_json "$dump" "with no frames no blade is bent" "all(.blades[]; .points == $UNDISPLACED)"
+  expect_json "$dump" "phases start as whole thousandths in [0, 0.999]" \
+    'all(.blades[]; .temps >= 0 and .temps <= 0.999 and (.temps * 1000 | near(round; 1e-3)))'
+}
+
+check_blade_counts() {
+  local blades flowering
+  while read -r blades flowering; do
+    sylvaro "blades-$blades" --offscreen --frames 1 --blades "$blades" --dump-scene d.json
+    ran_ok "--blades $blades" "blades-$blades" || continue
+    expect_json "$WORKDIR/blades-$blades/d.json" "--blades $blades makes $blades blades, flowering at $flowering" \
+      "(.blades | length) == $blades and flowering == $flowering"
+  done <<'EOF'
+31 [0,30]
+1  [0]
+0  []
+EOF
+}
+
+check_size() {
+  sylvaro small --offscreen --size 320x200 --frames 2 --screenshot s.png --dump-scene d.json
+  ran_ok "--size 320x200" small || return 0
+  expect "--size 320x200 gives a 320x200 screenshot" test "$(image_size "$WORKDIR/small/s.png")" = 320x200
+  expect_json "$WORKDIR/small/d.json" "--size 320x200 gives a 320x200 viewport" '.viewport == {width: 320, height: 200}'
+}
+
+# OPTION ARGUMENTS...: the option the one line on stderr must name, and the
+# command line. Every case runs in a folder holding only an empty a_directory.
+readonly BAD_VALUES='
+--bogus       --bogus
+--frames      --frames -1
+--frames      --frames abc
+--frames      --frames
+--seed        --seed -5
+--tick-ms     --tick-ms 0
+--size        --size 0x480
+--size        --size 640
+--size        --size 640x
+--blades      --blades -1
+--screenshot  --screenshot DIR_THAT_DOES_NOT_EXIST/x.png
+--dump-scene  --dump-scene a_directory
+--offscreen   --offscreen=yes
+--screenshot  --frames 0 --screenshot x.png
+'
+
+check_bad_values() {
+  local option arguments n=0 folder line left
+  while read -r option arguments; do
+    [[ -n $option ]] || continue
+    n=$((n + 1))
+    folder=$WORKDIR/bad-$n
+    mkdir -p "$folder/a_directory"
+    # shellcheck disable=SC2086 # the arguments are words on purpose
+    sylvaro "bad-$n" $arguments
+    line=$(head -c 300 "$folder.err")
+    left=$(cd "$folder" && find . -mindepth 1 ! -path ./a_directory)
+    if ((status != 2)); then
+      fail "'$arguments' is refused with status 2" "status $status; stderr: $line"
+    elif ! one_line "$folder.err"; then
+      fail "'$arguments' is refused in one line on stderr" "got $(wc -l <"$folder.err") newline(s): $line"
+    elif [[ $line != *"$option"* ]]; then
+      fail "'$arguments' is refused naming $option" "said: $line"
+    elif [[ -n $left ]]; then
+      fail "'$arguments' is refused writing nothing" "left ${left//$'\n'/ }"
+    else
+      pass "'$arguments' is refused: status 2, one line naming $option, nothing written"
+    fi
+  done <<<"$BAD_VALUES"
+}
+
+check_help_and_version() {
+  local option missing=()
+  sylvaro help --help
+  ran_ok "--help" help || return 0
+  for option in --seed --frames --tick-ms --offscreen --size --screenshot --dump-scene --blades --stats --help --version; do
+    grep -q -e "$option" "$WORKDIR/help.out" || missing+=("$option")
+  done
+  if ((${#missing[@]} == 0)); then
+    pass "--help mentions every option"
+  else
+    fail "--help mentions every option" "missing ${missing[*]}"
+  fi
+
+  sylvaro version --version
+  ran_ok "--version" version || return 0
+  if one_line "$WORKDIR/version.out" && [[ $(<"$WORKDIR/version.out") == "Sylvaro 1.0.0.0" ]]; then
+    pass "--version prints \"Sylvaro 1.0.0.0\""
+  else
+    fail "--version prints \"Sylvaro 1.0.0.0\"" "got \"$(head -c 100 "$WORKDIR/version.out")\""
+  fi
+}
+
+check_stats() {
+  local pattern='^frames 20  median ([0-9]+\.[0-9]+) ms  p95 ([0-9]+\.[0-9]+) ms  fps [0-9]+\.[0-9]$'
+  local out
+  sylvaro stats --stats --offscreen --tick-ms 10 --frames 20
+  ran_ok "--stats" stats || return 0
+  out=$(<"$WORKDIR/stats.out")
+  if [[ $out =~ $pattern ]] && awk -v m="${BASH_REMATCH[1]}" -v p="${BASH_REMATCH[2]}" 'BEGIN { exit !(p >= m) }'; then
+    pass "--stats prints frames 20 with a median below its p95"
+  else
+    fail "--stats prints frames 20 with a median below its p95" "printed \"${out:0:200}\""
+  fi
+}
+
+# Only once SDL has put its handler in place does a signal become a quit
+# request rather than the default death; /proc tells when, without a guess.
+catches() {
+  local mask
+  mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$long_pid/status" 2>/dev/null) || return 1
+  [[ -n $mask ]] && (((16#$mask >> ($1 - 1)) & 1))
+}
+
+has_ended() { ! kill -0 "$long_pid" 2>/dev/null; }
+
+check_signal() {
+  local name=$1 number what="SIG$1 ends a run with no frame limit with status 0 within 2 s" started elapsed code=0
+  mkdir -p "$WORKDIR/signal-$name"
+  # Without job control bash starts background jobs with SIGINT ignored, and
+  # SDL leaves an ignored signal alone. Job control also gives the program a
+  # process group of its own to kill.
+  set -m
+  (cd "$WORKDIR/signal-$name" && exec env -u DISPLAY -u WAYLAND_DISPLAY "$APP" --offscreen) \
+    >"$WORKDIR/signal-$name.out" 2>"$WORKDIR/signal-$name.err" &
+  long_pid=$!
+  set +m
+  number=$(kill -l "$name")
+  if ! wait_until 10 catches "$number"; then
+    fail "$what" "it never caught SIG$name$(has_ended && echo ", it ended first")"
+  else
+    started=$(now_ms)
+    kill "-$name" "$long_pid"
+    if ! wait_until 2 has_ended; then
+      fail "$what" "still running after 2 s"
+    else
+      elapsed=$(($(now_ms) - started))
+      wait "$long_pid" || code=$?
+      if ((code == 0)); then
+        pass "$what ($elapsed ms)"
+      else
+        fail "$what" "status $code; stderr: $(head -c 300 "$WORKDIR/signal-$name.err")"
+      fi
+    fi
+  fi
+  kill -KILL -- "-$long_pid" 2>/dev/null || true
+  wait "$long_pid" 2>/dev/null || true
+  long_pid=""
+}
+
+main() {
+  check_reference_run
+  check_reproducible
+  check_no_frames
+  check_blade_counts
+  check_size
+  check_bad_values
+  check_help_and_version
+  check_stats
+  check_signal TERM
+  check_signal INT
+
+  if ((failures > 0)); then
+    echo "# $failures check(s) failed"
+    exit 1
+  fi
+}
+
+main
