@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/common.hpp>
 #include <glm/mat4x4.hpp>
 
 #include "framework/core/Viewport3D.h"
@@ -71,6 +72,7 @@ TEST(QuorGrassTest, InPlaceDisplacementKeepsTheFitAndGenerateGrassUndoesIt) {
 TEST(QuorGrassTest, DrawingRecordsTheCardWhereItStands) {
   framework::TViewport3D viewport(nullptr);
   framework::TTextureMaterialSource material(nullptr);
+  material.SetTexture({1, 1, {255, 255, 255, 255}});  // shows everywhere: the whole card is drawn
   auto* blade = new TQuorGrass(nullptr);
   blade->SetWidth(5);
   blade->SetHeight(5);
@@ -79,9 +81,13 @@ TEST(QuorGrassTest, DrawingRecordsTheCardWhereItStands) {
   blade->SetMaterialSource(&material);
   blade->SetParent(&viewport);
   viewport.Paint();
-  const auto& vertices = viewport.Context().Vertices();
-  ASSERT_EQ(vertices.size(), 4u);
-  EXPECT_EQ(vertices[0].Position, glm::vec3(0.5f, -2.5f, 0));
-  EXPECT_EQ(vertices[3].Position, glm::vec3(5.5f, 2.5f, 0));
+  glm::vec3 low(1e9f);
+  glm::vec3 high(-1e9f);
+  for (const auto& v : viewport.Context().Vertices()) {
+    low = glm::min(low, v.Position);
+    high = glm::max(high, v.Position);
+  }
+  EXPECT_EQ(low, glm::vec3(0.5f, -2.5f, 0));
+  EXPECT_EQ(high, glm::vec3(5.5f, 2.5f, 0));
   EXPECT_EQ(viewport.Context().Indices().size(), 6u);
 }

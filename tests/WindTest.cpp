@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "components/QuorGrass.h"
 #include "framework/core/Viewport3D.h"
@@ -27,6 +29,20 @@ class Wind : public testing::Test {
   }
   static TPoint3D Corner(const TQuorGrass& blade, int index) { return blade.Data().VertexBuffer().Vertices(index); }
 
+  // Left and right edges of the top of what the last frame drew, in scene units.
+  std::pair<float, float> DrawnTopEdge() const {
+    float left = 1e9f;
+    float right = -1e9f;
+    for (const auto& v : fViewport.Context().Vertices())
+      if (v.TexCoord.y == 0) {
+        left = std::min(left, v.Position.x);
+        right = std::max(right, v.Position.x);
+      }
+    return {left, right};
+  }
+
+  void SetUp() override { fMaterial.SetTexture({1, 1, {255, 255, 255, 255}}); }
+
   framework::TViewport3D fViewport{nullptr};
   framework::TTextureMaterialSource fMaterial{nullptr};
 };
@@ -43,10 +59,7 @@ class FreeBlade : public TQuorGrass {
 TEST_F(Wind, TheFirstDrawShowsTheCardAsItIsThenMovesTheTopCorners) {
   TQuorGrass* blade = AddBlade();
   fViewport.Paint();
-  const auto& drawn = fViewport.Context().Vertices();
-  ASSERT_EQ(drawn.size(), 4u);
-  EXPECT_EQ(drawn[0].Position.x, -2.5f) << "drawn undisplaced";
-  EXPECT_EQ(drawn[1].Position.x, 2.5f);
+  EXPECT_EQ(DrawnTopEdge(), std::make_pair(-2.5f, 2.5f)) << "drawn undisplaced";
 
   EXPECT_EQ(blade->Temps(), 0.1f);
   EXPECT_EQ(Corner(*blade, 0).X, static_cast<float>(-1 + std::sin(static_cast<double>(0.1f)) / 100));
@@ -59,7 +72,7 @@ TEST_F(Wind, TheFirstDrawShowsTheCardAsItIsThenMovesTheTopCorners) {
   EXPECT_EQ(Corner(*blade, 3), (TPoint3D{1, 1, 0}));
 
   fViewport.Paint();
-  EXPECT_GT(fViewport.Context().Vertices()[1].Position.x, 2.5f) << "the shift shows at the next draw";
+  EXPECT_GT(DrawnTopEdge().second, 2.5f) << "the shift shows at the next draw";
 }
 
 TEST_F(Wind, WithoutWindNothingMovesAndTurningItOnContinuesFromThePhase) {

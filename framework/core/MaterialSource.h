@@ -1,7 +1,11 @@
 // Materials that meshes share by reference. A mesh never owns its material source.
 #pragma once
 
+#include <cstdint>
 #include <span>
+#include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "framework/core/Bitmap.h"
 #include "framework/core/Component.h"
@@ -11,6 +15,19 @@ namespace framework {
 class TMaterialSource : public TComponent {
  public:
   using TComponent::TComponent;
+
+  // Counts changes, so that whoever keeps a copy (on the GPU, say) knows when to refresh it.
+  std::uint64_t Version() const { return fVersion; }
+
+  // The part of texture space where the material can show anything, as a convex polygon in
+  // the unit square; null when that is all of it.
+  virtual const std::vector<glm::vec2>* VisibleRegion() const { return nullptr; }
+
+ protected:
+  void Changed() { ++fVersion; }
+
+ private:
+  std::uint64_t fVersion = 0;
 };
 
 // An unlit material that shows its texture's own colours.
@@ -19,12 +36,16 @@ class TTextureMaterialSource : public TMaterialSource {
   using TMaterialSource::TMaterialSource;
 
   const TBitmap& Texture() const { return fTexture; }
-  void SetTexture(TBitmap Value) { fTexture = std::move(Value); }
+  void SetTexture(TBitmap Value);
   // Throws std::runtime_error when the bytes do not decode.
-  void LoadTextureFromPng(std::span<const std::uint8_t> Png) { fTexture = TBitmap::FromPng(Png); }
+  void LoadTextureFromPng(std::span<const std::uint8_t> Png) { SetTexture(TBitmap::FromPng(Png)); }
+
+  const std::vector<glm::vec2>* VisibleRegion() const override;
 
  private:
   TBitmap fTexture;
+  mutable std::vector<glm::vec2> fVisibleRegion;
+  mutable std::uint64_t fVisibleRegionVersion = ~std::uint64_t{0};
 };
 
 }  // namespace framework

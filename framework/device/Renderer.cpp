@@ -1,5 +1,6 @@
 #include "framework/device/Renderer.h"
 
+#include <algorithm>
 #include <string>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -7,6 +8,7 @@
 #include "framework/core/Context3D.h"
 #include "framework/core/MaterialSource.h"
 #include "framework/core/Viewport3D.h"
+#include "framework/core/VisibleHull.h"
 #include "framework/device/DeviceError.h"
 #include "framework/device/Diagnostics.h"
 
@@ -214,10 +216,13 @@ void Renderer::DrawScene(TViewport3D& Viewport) {
 }
 
 // All materials share one texture array, so a whole scene is one draw. It is rebuilt only
-// when a scene shows a material for the first time.
+// when a scene shows a material for the first time, or a material has changed.
 void Renderer::UploadTextures(const TContext3D& Context) {
-  if (Context.Materials() == fUploadedMaterials) return;
   const auto& materials = Context.Materials();
+  const bool current = std::ranges::equal(materials, fUploaded, [](const TMaterialSource* m, const TUploaded& u) {
+    return m == u.Material && m->Version() == u.Version;
+  });
+  if (current) return;
   int width = 0;
   int height = 0;
   for (const TMaterialSource* material : materials) {
@@ -243,10 +248,13 @@ void Renderer::UploadTextures(const TContext3D& Context) {
   }
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  // The visible region of each texture is worked out for filtering down to this level.
+  glTexParameterf(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LOD, static_cast<float>(kCoarsestMipLevel));
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
-  fUploadedMaterials = materials;
+  fUploaded.clear();
+  for (const TMaterialSource* material : materials) fUploaded.push_back({material, material->Version()});
 }
 
 }  // namespace framework

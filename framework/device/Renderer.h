@@ -53,7 +53,11 @@ class Renderer {
   GLuint fVertexBuffer = 0;
   GLuint fIndexBuffer = 0;
   GLuint fTextureArray = 0;
-  std::vector<const TMaterialSource*> fUploadedMaterials;
+  struct TUploaded {
+    const TMaterialSource* Material;
+    std::uint64_t Version;
+  };
+  std::vector<TUploaded> fUploaded;
 };
 
 }  // namespace framework
