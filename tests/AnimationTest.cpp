@@ -198,3 +198,11 @@ TEST_F(SceneMotion, TheTickerAsksForARepaintOnEveryTickAndChangesNothing) {
   EXPECT_EQ(fWindow.Viewport3D->Tag(), tag);
   EXPECT_TRUE(fWindow.FloatAnimation->Running());
 }
+
+// Some 28 hours of 10 ms ticks: the glide and the swing are still on their curves.
+TEST_F(SceneMotion, TenMillionTicksLeaveTheMotionOnItsCurves) {
+  Advance(100'000 + 3.37);
+  const double t = 100'000 + 3.37;
+  EXPECT_NEAR(Z(), Glide(t), 1e-3);
+  EXPECT_NEAR(Signed(Angle()), Swing(t), 1e-3);
+}

@@ -181,3 +181,33 @@ TEST_F(RenderTest, TheMeadowStandsOverTheGradient) {
   EXPECT_GT(green, 640 * 480 / 10) << "and they are green";
   if (const char* path = std::getenv("SYLVARO_TEST_SCREENSHOT")) image.SaveToPng(path);
 }
+
+TEST_F(RenderTest, AnOpenGlErrorIsCaughtAndCounted) {
+  auto window = EmptyWindow();
+  glEnable(0x1234);  // not a capability: GL_INVALID_ENUM
+  Render(*window);
+  EXPECT_EQ(fRenderer.Errors().Count(), 1);
+}
+
+// Two thousand frames with the meadow moving and the framebuffer changing size under it, down
+// to a single pixel and to nothing at all: the driver reports no error, and the view is whole
+// again afterwards.
+TEST_F(RenderTest, ManyFramesThroughChangingSizesRaiseNoOpenGlError) {
+  PinRandomSeed(11);
+  TfPrincipale window(nullptr);
+  window.AfterConstruction();
+  const int sizes[][2] = {{320, 240}, {1, 1}, {1, 300}, {300, 1}, {0, 0}, {64, 48}, {200, 150}, {0, 120}};
+  for (int frame = 0; frame < 2000; ++frame) {
+    const auto& size = sizes[frame / 50 % std::size(sizes)];
+    window.SetClientWidth(size[0]);
+    window.SetClientHeight(size[1]);
+    window.AnimationClock().Tick(std::chrono::milliseconds(10));
+    fRenderer.Paint(window, size[0], size[1]);
+  }
+  EXPECT_EQ(fRenderer.Errors().Count(), 0) << fRenderer.Errors().First();
+  window.SetClientWidth(640);
+  window.SetClientHeight(480);
+  TBitmap image = Render(window);
+  EXPECT_TRUE(Near(Pixel(image, 320, 0), kSkyBlue)) << Pixel(image, 320, 0);
+  EXPECT_EQ(fRenderer.Errors().Count(), 0) << fRenderer.Errors().First();
+}

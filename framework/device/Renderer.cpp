@@ -90,6 +90,7 @@ Renderer::Renderer() {
   if (epoxy_gl_version() < 33)
     throw DeviceError("OpenGL 3.3 is needed, but this display offers " + std::to_string(epoxy_gl_version() / 10) +
                       "." + std::to_string(epoxy_gl_version() % 10));
+  fErrors = std::make_unique<GlErrors>();
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   fSamples = std::min(kWantedSamples, static_cast<int>(maxSamples));
@@ -146,6 +147,7 @@ bool Renderer::Paint(TForm& Form, int PixelWidth, int PixelHeight) {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fMultisampled.Framebuffer());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fResolved.Framebuffer());
   glBlitFramebuffer(0, 0, PixelWidth, PixelHeight, 0, 0, PixelWidth, PixelHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  fErrors->Check("paint");
   return true;
 }
 
@@ -155,6 +157,7 @@ void Renderer::PresentTo(GLuint Target) {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fResolved.Framebuffer());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, Target);
   glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  fErrors->Check("present");
 }
 
 void Renderer::DrawFill(const TBrush& Fill, int PixelWidth, int PixelHeight) {

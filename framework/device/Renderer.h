@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/core/Form.h"
+#include "framework/device/GlErrors.h"
 #include "framework/device/RenderTarget.h"
 #include "framework/device/ShaderProgram.h"
 
@@ -37,12 +38,14 @@ class Renderer {
   void Finish() const { glFinish(); }
 
   int Samples() const { return fSamples; }
+  const GlErrors& Errors() const { return *fErrors; }
 
  private:
   void DrawFill(const TBrush& Fill, int PixelWidth, int PixelHeight);
   void DrawScene(TViewport3D& Viewport);
   void UploadTextures(const TContext3D& Context);
 
+  std::unique_ptr<GlErrors> fErrors;
   int fSamples;
   RenderTarget fMultisampled;
   RenderTarget fResolved;

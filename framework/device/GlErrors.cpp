@@ -1,0 +1,39 @@
+#include "framework/device/GlErrors.h"
+
+#include "framework/device/Diagnostics.h"
+
+namespace framework {
+
+GlErrors::GlErrors() {
+  fDebugOutput = epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_KHR_debug");
+  if (!fDebugOutput) return;
+  glEnable(GL_DEBUG_OUTPUT);
+  glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+  glDebugMessageCallback(OnMessage, this);
+  glDebugMessageControl(GL_DONT_CARE, GL_DONT_CARE, GL_DONT_CARE, 0, nullptr, GL_FALSE);
+  glDebugMessageControl(GL_DONT_CARE, GL_DEBUG_TYPE_ERROR, GL_DONT_CARE, 0, nullptr, GL_TRUE);
+}
+
+GlErrors::~GlErrors() {
+  if (fDebugOutput) glDebugMessageCallback(nullptr, nullptr);
+}
+
+void GlErrors::Check(const char* Pass) {
+  if (fDebugOutput) return;
+  for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError())
+    Record(std::string("OpenGL error ") + std::to_string(error) + " in " + Pass);
+}
+
+void GLAPIENTRY GlErrors::OnMessage(GLenum, GLenum Type, GLuint, GLenum, GLsizei Length, const GLchar* Message,
+                                    const void* Self) {
+  if (Type != GL_DEBUG_TYPE_ERROR) return;
+  const std::string text = Length < 0 ? std::string(Message) : std::string(Message, static_cast<std::size_t>(Length));
+  static_cast<GlErrors*>(const_cast<void*>(Self))->Record("OpenGL error: " + text);
+}
+
+void GlErrors::Record(const std::string& Message) {
+  if (fCount++ == 0) fFirst = Message;
+  Report(Message);
+}
+
+}  // namespace framework

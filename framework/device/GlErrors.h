@@ -1,0 +1,36 @@
+// Catches OpenGL errors as they happen: through the driver's debug output where it has one,
+// otherwise by asking after each pass. An error here is a fault in the program, never in the
+// scene, so each one is reported on standard error and counted for tests to assert on.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <string>
+
+namespace framework {
+
+class GlErrors {
+ public:
+  // Needs a current context, and must stay at one address while that context lives.
+  GlErrors();
+  ~GlErrors();
+  GlErrors(const GlErrors&) = delete;
+  GlErrors& operator=(const GlErrors&) = delete;
+
+  // Without debug output, asks the driver for errors raised since the last check.
+  void Check(const char* Pass);
+
+  int Count() const { return fCount; }
+  const std::string& First() const { return fFirst; }
+
+ private:
+  static void GLAPIENTRY OnMessage(GLenum Source, GLenum Type, GLuint Id, GLenum Severity, GLsizei Length,
+                                   const GLchar* Message, const void* Self);
+  void Record(const std::string& Message);
+
+  bool fDebugOutput = false;
+  int fCount = 0;
+  std::string fFirst;
+};
+
+}  // namespace framework
