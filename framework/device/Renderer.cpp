@@ -100,6 +100,10 @@ Renderer::Renderer() {
 
   fGradientProgram = std::make_unique<ShaderProgram>("gradient", kFullTargetVertexShader, kGradientFragmentShader);
   fSceneProgram = std::make_unique<ShaderProgram>("scene", kSceneVertexShader, kSceneFragmentShader);
+  fGradientUniforms = {fGradientProgram->Uniform("uTargetSize"), fGradientProgram->Uniform("uStart"),
+                       fGradientProgram->Uniform("uStop"), fGradientProgram->Uniform("uStartColor"),
+                       fGradientProgram->Uniform("uStopColor")};
+  fViewProjectionUniform = fSceneProgram->Uniform("uViewProjection");
   fSceneProgram->Use();
   glUniform1i(fSceneProgram->Uniform("uTextures"), 0);
 
@@ -131,6 +135,18 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Paint(TForm& Form, int PixelWidth, int PixelHeight) {
+  if (!BeginFrame(PixelWidth, PixelHeight)) return false;
+  DrawFill(Form.Fill());
+  for (TFmxObject* child : Form.Children())
+    if (auto* viewport = dynamic_cast<TViewport3D*>(child)) {
+      viewport->Paint();
+      DrawScene(viewport->Color(), viewport->Context());
+    }
+  EndFrame();
+  return true;
+}
+
+bool Renderer::BeginFrame(int PixelWidth, int PixelHeight) {
   if (PixelWidth <= 0 || PixelHeight <= 0) return false;
   fMultisampled.Resize(PixelWidth, PixelHeight, fSamples);
   fResolved.Resize(PixelWidth, PixelHeight, 0);
@@ -139,16 +155,16 @@ bool Renderer::Paint(TForm& Form, int PixelWidth, int PixelHeight) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  DrawFill(Form.Fill(), PixelWidth, PixelHeight);
+  return true;
+}
 
-  for (TFmxObject* child : Form.Children())
-    if (auto* viewport = dynamic_cast<TViewport3D*>(child)) DrawScene(*viewport);
-
+void Renderer::EndFrame() {
+  const int width = fMultisampled.Width();
+  const int height = fMultisampled.Height();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fMultisampled.Framebuffer());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fResolved.Framebuffer());
-  glBlitFramebuffer(0, 0, PixelWidth, PixelHeight, 0, 0, PixelWidth, PixelHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   fErrors->Check("paint");
-  return true;
 }
 
 void Renderer::PresentTo(GLuint Target) {
@@ -160,7 +176,7 @@ void Renderer::PresentTo(GLuint Target) {
   fErrors->Check("present");
 }
 
-void Renderer::DrawFill(const TBrush& Fill, int PixelWidth, int PixelHeight) {
+void Renderer::DrawFill(const TBrush& Fill) {
   if (Fill.Kind != TBrushKind::Gradient || Fill.Gradient.Points.empty()) {
     glm::vec4 colour = Fill.Kind == TBrushKind::Solid ? Premultiplied(Fill.Color) : glm::vec4(0);
     glClearColor(colour.r, colour.g, colour.b, colour.a);
@@ -174,30 +190,30 @@ void Renderer::DrawFill(const TBrush& Fill, int PixelWidth, int PixelHeight) {
   glm::vec2 start{gradient.StartPosition.X, gradient.StartPosition.Y};
   glm::vec2 axis = glm::vec2{gradient.StopPosition.X, gradient.StopPosition.Y} - start;
   fGradientProgram->Use();
-  glUniform2f(fGradientProgram->Uniform("uTargetSize"), static_cast<float>(PixelWidth), static_cast<float>(PixelHeight));
-  glUniform2fv(fGradientProgram->Uniform("uStart"), 1, glm::value_ptr(start + axis * first.Offset));
-  glUniform2fv(fGradientProgram->Uniform("uStop"), 1, glm::value_ptr(start + axis * last.Offset));
-  glUniform4fv(fGradientProgram->Uniform("uStartColor"), 1, glm::value_ptr(Premultiplied(first.Color)));
-  glUniform4fv(fGradientProgram->Uniform("uStopColor"), 1, glm::value_ptr(Premultiplied(last.Color)));
+  glUniform2f(fGradientUniforms.TargetSize, static_cast<float>(fMultisampled.Width()),
+              static_cast<float>(fMultisampled.Height()));
+  glUniform2fv(fGradientUniforms.Start, 1, glm::value_ptr(start + axis * first.Offset));
+  glUniform2fv(fGradientUniforms.Stop, 1, glm::value_ptr(start + axis * last.Offset));
+  glUniform4fv(fGradientUniforms.StartColor, 1, glm::value_ptr(Premultiplied(first.Color)));
+  glUniform4fv(fGradientUniforms.StopColor, 1, glm::value_ptr(Premultiplied(last.Color)));
   glBindVertexArray(fEmptyVertexArray);
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-// The viewport's image is cleared to its colour and composited over the form; drawing the
-// scene straight over the fill with premultiplied blending gives the same picture in one pass.
-void Renderer::DrawScene(TViewport3D& Viewport) {
-  Viewport.Paint();
-  const TContext3D& context = Viewport.Context();
-  if (glm::vec4 clear = Premultiplied(Viewport.Color()); clear.a > 0) {
+// Clearing the viewport's own image and compositing it over the form, or drawing the scene
+// straight over the form with premultiplied blending, give the same picture; the second takes
+// one pass.
+void Renderer::DrawScene(TAlphaColor Clear, const TContext3D& Context) {
+  if (glm::vec4 clear = Premultiplied(Clear); clear.a > 0) {
     glClearColor(clear.r, clear.g, clear.b, clear.a);
     glClear(GL_COLOR_BUFFER_BIT);
   }
-  if (context.Indices().empty()) return;
-  UploadTextures(context);
+  if (Context.Indices().empty()) return;
+  UploadTextures(Context);
 
   glBindVertexArray(fSceneVertexArray);
-  const auto& vertices = context.Vertices();
-  const auto& indices = context.Indices();
+  const auto& vertices = Context.Vertices();
+  const auto& indices = Context.Indices();
   // Orphaning the buffers lets the driver hand out fresh storage instead of waiting on the last frame.
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(TSceneVertex)), nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(TSceneVertex)), vertices.data());
@@ -207,8 +223,8 @@ void Renderer::DrawScene(TViewport3D& Viewport) {
                   indices.data());
 
   fSceneProgram->Use();
-  glm::mat4 viewProjection = context.Projection() * context.View();
-  glUniformMatrix4fv(fSceneProgram->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glm::mat4 viewProjection = Context.Projection() * Context.View();
+  glUniformMatrix4fv(fViewProjectionUniform, 1, GL_FALSE, glm::value_ptr(viewProjection));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D_ARRAY, fTextureArray);
   glEnable(GL_BLEND);

@@ -16,7 +16,6 @@ namespace framework {
 
 class TContext3D;
 class TMaterialSource;
-class TViewport3D;
 
 class Renderer {
  public:
@@ -30,6 +29,14 @@ class Renderer {
 
   // Paints a frame at the drawable's pixel size; false when there is no area to paint.
   bool Paint(TForm& Form, int PixelWidth, int PixelHeight);
+
+  // The steps of Paint, for drawing frames recorded earlier.
+  bool BeginFrame(int PixelWidth, int PixelHeight);
+  void DrawFill(const TBrush& Fill);
+  // The viewport's image is cleared to Clear and composited over what is there.
+  void DrawScene(TAlphaColor Clear, const TContext3D& Context);
+  void EndFrame();
+
   // Copies the last frame into a framebuffer (0: the window's own).
   void PresentTo(GLuint Target);
   // The last frame, top row first.
@@ -41,8 +48,6 @@ class Renderer {
   const GlErrors& Errors() const { return *fErrors; }
 
  private:
-  void DrawFill(const TBrush& Fill, int PixelWidth, int PixelHeight);
-  void DrawScene(TViewport3D& Viewport);
   void UploadTextures(const TContext3D& Context);
 
   std::unique_ptr<GlErrors> fErrors;
@@ -51,6 +56,10 @@ class Renderer {
   RenderTarget fResolved;
   std::unique_ptr<ShaderProgram> fGradientProgram;
   std::unique_ptr<ShaderProgram> fSceneProgram;
+  struct {
+    GLint TargetSize, Start, Stop, StartColor, StopColor;
+  } fGradientUniforms{};
+  GLint fViewProjectionUniform = -1;
   GLuint fEmptyVertexArray = 0;
   GLuint fSceneVertexArray = 0;
   GLuint fVertexBuffer = 0;
