@@ -332,6 +332,38 @@ check_resize() {
   fi
 }
 
+has_size() { [[ $(client_size) == "$1" ]]; }
+
+# A storm of sizes no one would choose, then unmapping and mapping again as a window manager
+# does to minimise and restore: the program keeps running, reports no OpenGL error, and draws
+# the whole view once it is back to a sensible size.
+check_resize_storm() {
+  local size
+  for size in 1x1 1x4000 4000x1 3000x3000 0x0 7x3 800x600; do
+    xdotool windowsize "$window" "${size%x*}" "${size#*x}" 2>/dev/null || true
+    wait_until 3 has_size "$size" || true
+    sleep 0.2
+  done
+  xdotool windowunmap "$window" && sleep 0.5 && xdotool windowmap "$window" || true
+  if ! is_running; then
+    fail "a storm of resizes leaves the program running" "it ended; stderr: $(head -c 300 "$WORKDIR/app.err")"
+    return 1
+  fi
+  pass "a storm of resizes leaves the program running"
+  if grep -q "OpenGL error" "$WORKDIR/app.err"; then
+    fail "a storm of resizes raises no OpenGL error" "$(grep -m1 "OpenGL error" "$WORKDIR/app.err")"
+  else
+    pass "a storm of resizes raises no OpenGL error"
+  fi
+  corner_checked=""
+  corner_faults=""
+  if wait_until 5 resized_cleanly; then
+    pass "after the storm the whole 800x600 view is drawn"
+  else
+    fail "after the storm the whole 800x600 view is drawn" "${corner_faults:-client area $(client_size)}"
+  fi
+}
+
 # expect_clean_exit HOW: the program has been asked to end; it must do so
 # with status 0 within 2 s.
 expect_clean_exit() {
@@ -396,7 +428,7 @@ main() {
     check_client_size
     check_gradient_and_meadow
     check_resize
-    check_close_window
+    check_resize_storm && check_close_window
   fi
   check_signal INT
   check_signal TERM
