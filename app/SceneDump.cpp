@@ -52,8 +52,11 @@ TSceneJson DumpScene(const TfPrincipale& Window, std::uint64_t Seed, long long F
       {"seed", Seed},
       {"frames", Frames},
       {"time", static_cast<float>(std::chrono::duration<double>(clock.Time()).count())},
-      {"viewport", {{"width", std::lround(Window.Viewport3D->Width())}, {"height", std::lround(Window.Viewport3D->Height())}}},
-      {"dummy", {{"position", Triple(Window.Dummy->Position().Point())}, {"rotation", Triple(Window.Dummy->RotationAngle().Point())}}},
+      {"viewport",
+       {{"width", std::lround(Window.Viewport3D->Width())}, {"height", std::lround(Window.Viewport3D->Height())}}},
+      {"dummy",
+       {{"position", Triple(Window.Dummy->Position().Point())},
+        {"rotation", Triple(Window.Dummy->RotationAngle().Point())}}},
       {"blades", blades},
   };
 }

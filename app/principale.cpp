@@ -74,11 +74,12 @@ TfPrincipale::TfPrincipale(TComponent* AOwner) : TForm(AOwner) {
   // The glide leaves −7 slowly and turns back at +7 at full speed; the swing is slow near −50°
   // and fastest at +50°. "tag" names the viewport's integer Tag, so the ticker writes nothing:
   // it only fires its process event on every tick.
-  FloatAnimation1 = StoredAnimation(this, "FloatAnimation1", Dummy,
-                                    {"Position.Z", -7, 7, 5, TInterpolationType::Sinusoidal, true});
+  FloatAnimation1 =
+      StoredAnimation(this, "FloatAnimation1", Dummy, {"Position.Z", -7, 7, 5, TInterpolationType::Sinusoidal, true});
   FloatAnimation2 = StoredAnimation(this, "FloatAnimation2", Dummy,
                                     {"RotationAngle.Y", -50, 50, 6, TInterpolationType::Quadratic, true});
-  FloatAnimation = StoredAnimation(this, "FloatAnimation", Viewport3D, {"tag", 0, 1, 0.2, TInterpolationType::Linear, false});
+  FloatAnimation =
+      StoredAnimation(this, "FloatAnimation", Viewport3D, {"tag", 0, 1, 0.2, TInterpolationType::Linear, false});
   FloatAnimation->OnProcess = [this](TComponent* Sender) { FloatAnimationProcess(Sender); };
 
   TextureMaterialSource1 = Stored<TTextureMaterialSource>(this, "TextureMaterialSource1");

@@ -16,9 +16,9 @@ class TfPrincipale : public framework::TForm {
   framework::TViewport3D* Viewport3D;
   framework::TTextureMaterialSource* TextureMaterialSource;  // grass tuft
   framework::TDummy* Dummy;
-  framework::TFloatAnimation* FloatAnimation;   // redraw ticker
-  framework::TFloatAnimation* FloatAnimation1;  // glides Dummy along Z
-  framework::TFloatAnimation* FloatAnimation2;  // swings Dummy about Y
+  framework::TFloatAnimation* FloatAnimation;                 // redraw ticker
+  framework::TFloatAnimation* FloatAnimation1;                // glides Dummy along Z
+  framework::TFloatAnimation* FloatAnimation2;                // swings Dummy about Y
   framework::TTextureMaterialSource* TextureMaterialSource1;  // flowering plant
 
   void FormCreate(framework::TComponent* Sender);

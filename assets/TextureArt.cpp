@@ -46,9 +46,7 @@ struct Rgb {
 };
 
 Rgb operator*(Rgb c, float s) { return {c.r * s, c.g * s, c.b * s}; }
-Rgb Mix(Rgb a, Rgb b, float t) {
-  return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t)};
-}
+Rgb Mix(Rgb a, Rgb b, float t) { return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t)}; }
 // Three-stop gradient along a stroke: base colour, body colour, tip colour.
 Rgb Gradient(Rgb base, Rgb mid, Rgb tip, float t, float midAt) {
   return t < midAt ? Mix(base, mid, t / midAt) : Mix(mid, tip, (t - midAt) / (1.0f - midAt));
@@ -338,7 +336,7 @@ struct BladeLook {
   Rgb tip;
   float midAt = 0.4f;
   float brightness = 1.0f;
-  float twist = 0.0f;       // how far the lit half of the fold swaps sides along the blade
+  float twist = 0.0f;  // how far the lit half of the fold swaps sides along the blade
   float twistPhase = 0.0f;
 };
 
@@ -388,8 +386,8 @@ RgbaImage PaintGrassTuft() {
     GrassBlade blade;
     blade.depth = rng.Unit();
     const Vec2 base{64.0f + fan * 13.0f + rng.Range(-2.0f, 2.0f), rng.Range(127.0f, 129.5f)};
-    const float length = isShort ? rng.Range(22.0f, 48.0f)
-                                 : Lerp(124.0f, 62.0f, std::pow(spread, 1.2f)) * rng.Range(0.78f, 1.04f);
+    const float length =
+        isShort ? rng.Range(22.0f, 48.0f) : Lerp(124.0f, 62.0f, std::pow(spread, 1.2f)) * rng.Range(0.78f, 1.04f);
     // A few blades lean across the tuft; a tidy fan looks combed.
     const bool stray = rng.Chance(0.18f);
     const float lean = fan * (isShort ? 0.9f : 0.42f) + rng.Range(-0.08f, 0.08f) * (stray ? 3.0f : 1.0f);
@@ -487,9 +485,9 @@ struct PetalWhorl {
   int teeth = 4;  // fringe teeth along each petal's rim
   Rgb heart;
   Rgb rim;
-  std::vector<float> reach;  // per petal: how far it sticks out
-  std::vector<float> shade;  // per petal: how much light it catches
-  std::vector<float> fringe; // per petal: offset of its teeth
+  std::vector<float> reach;   // per petal: how far it sticks out
+  std::vector<float> shade;   // per petal: how much light it catches
+  std::vector<float> fringe;  // per petal: offset of its teeth
 };
 
 struct WhorlSample {
@@ -497,7 +495,7 @@ struct WhorlSample {
   float radial = 0.0f;  // 0 at the head's axis, 1 at the petal rim
   float across = 0.0f;  // 0..1 from one side of the petal to the other
   int petal = 0;
-  Vec2 local;           // position in the unsquashed head plane, radius units
+  Vec2 local;  // position in the unsquashed head plane, radius units
 };
 
 // Triangle wave in [0, 1]: 1 at whole numbers, 0 halfway between.
@@ -534,10 +532,13 @@ void PaintWhorl(Canvas& canvas, const PetalWhorl& whorl) {
   const Vec2 hi = whorl.centre + Vec2{extent, extent};
 
   // A soft shadow just outside the rim lifts the ring off the petals beneath.
-  canvas.Paint(lo, hi, [&](Vec2 p) -> Fragment {
-    const WhorlSample s = SampleWhorl(whorl, p, 1.2f);
-    return {kPetalShadow, 0.4f * Clamp01(s.inside / 1.5f)};
-  }, Canvas::Blend::kAtop);
+  canvas.Paint(
+      lo, hi,
+      [&](Vec2 p) -> Fragment {
+        const WhorlSample s = SampleWhorl(whorl, p, 1.2f);
+        return {kPetalShadow, 0.4f * Clamp01(s.inside / 1.5f)};
+      },
+      Canvas::Blend::kAtop);
 
   canvas.Paint(lo, hi, [&](Vec2 p) -> Fragment {
     const WhorlSample s = SampleWhorl(whorl, p, 0.0f);
@@ -547,9 +548,9 @@ void PaintWhorl(Canvas& canvas, const PetalWhorl& whorl) {
     }
     Rgb c = Mix(whorl.heart, whorl.rim, Smoothstep(0.15f, 1.0f, s.radial));
     // Fine pleats run out from the centre to each fringe tooth.
-    c = c * (1.0f + 0.09f * std::cos(2.0f * kPi * (s.across * static_cast<float>(whorl.teeth) +
-                                                    whorl.fringe[s.petal])) *
-                        Clamp01(s.radial));
+    c = c *
+        (1.0f + 0.09f * std::cos(2.0f * kPi * (s.across * static_cast<float>(whorl.teeth) + whorl.fringe[s.petal])) *
+                    Clamp01(s.radial));
     // A crease where neighbouring petals meet.
     const float side = std::min(s.across, 1.0f - s.across) / 0.09f;
     c = c * (1.0f - 0.32f * std::exp(-side * side) * Smoothstep(0.25f, 0.9f, s.radial));
@@ -561,8 +562,8 @@ void PaintWhorl(Canvas& canvas, const PetalWhorl& whorl) {
 
 // A carnation head sits on a tubular calyx below the petals; `tilt` turns
 // the head to follow its stem.
-constexpr float kCalyxTop = 0.35f;     // below the head's centre, in head radii
-constexpr float kCalyxLength = 0.9f;   // in head radii
+constexpr float kCalyxTop = 0.35f;    // below the head's centre, in head radii
+constexpr float kCalyxLength = 0.9f;  // in head radii
 
 Vec2 CarnationStemJoin(Vec2 centre, float radius, float tilt) {
   return centre + Rotate(Vec2{0.0f, 1.0f}, tilt) * (radius * (kCalyxTop + kCalyxLength));
@@ -620,9 +621,7 @@ void PaintCarnation(Canvas& canvas, SplitMix64& rng, Vec2 centre, float radius, 
   }
 }
 
-Vec2 BudStemJoin(Vec2 tip, float length, float tilt) {
-  return tip + Rotate(Vec2{0.0f, 1.0f}, tilt) * length;
-}
+Vec2 BudStemJoin(Vec2 tip, float length, float tilt) { return tip + Rotate(Vec2{0.0f, 1.0f}, tilt) * length; }
 
 // A closed bud: a swollen calyx coming to a point, the petals showing as a
 // pink tip once it starts to open.
@@ -687,8 +686,8 @@ RgbaImage PaintFloweringPlant() {
     const float lean = fan * 0.9f + rng.Range(-0.12f, 0.12f);
     const float bendAmount = rng.Range(0.7f, 1.6f);
     const float bend = fan * bendAmount + rng.Range(-0.2f, 0.2f);
-    basal.push_back({CarnationLeaf(base, length, lean, bend, rng.Range(1.1f, 1.5f)), FoliageLook(rng),
-                     rng.Chance(0.45f)});
+    basal.push_back(
+        {CarnationLeaf(base, length, lean, bend, rng.Range(1.1f, 1.5f)), FoliageLook(rng), rng.Chance(0.45f)});
   }
   auto paintLeaf = [&](const Stroke& stroke, const BladeLook& look, float shade) {
     PaintStroke(canvas, stroke, [&](const StrokeHit& hit, Vec2 p) {
@@ -711,8 +710,8 @@ RgbaImage PaintFloweringPlant() {
   };
   // Painted back to front: the buds and smaller, lower flowers sit behind.
   const Head heads[] = {
-      {{46.0f, 6.0f}, 11.0f, -0.22f, true, 0.7f},    {{113.0f, 46.0f}, 10.0f, 0.55f, true, 0.0f},
-      {{16.0f, 56.0f}, 10.0f, -0.5f, true, 0.9f},    {{84.0f, 58.0f}, 10.5f, 0.42f, false, 0.0f},
+      {{46.0f, 6.0f}, 11.0f, -0.22f, true, 0.7f},   {{113.0f, 46.0f}, 10.0f, 0.55f, true, 0.0f},
+      {{16.0f, 56.0f}, 10.0f, -0.5f, true, 0.9f},   {{84.0f, 58.0f}, 10.5f, 0.42f, false, 0.0f},
       {{30.0f, 33.0f}, 13.5f, -0.32f, false, 0.0f}, {{98.0f, 29.0f}, 14.0f, 0.26f, false, 0.0f},
       {{64.0f, 17.0f}, 16.5f, -0.04f, false, 0.0f},
   };

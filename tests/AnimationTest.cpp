@@ -73,7 +73,11 @@ TEST_F(OneAnimation, TimeTurnsOrRestartsAtTheEndsAndNeverOvershoots) {
   };
   const Case cases[] = {
       {"late tick clamps at the end and turns", true, true, {{0.4, 0.4, false}, {5, 1, true}, {0.3, 0.7, true}}, true},
-      {"reverse clamps at zero and turns", true, true, {{1, 1, true}, {0.25, 0.75, true}, {2, 0, false}, {0.5, 0.5, false}}, true},
+      {"reverse clamps at zero and turns",
+       true,
+       true,
+       {{1, 1, true}, {0.25, 0.75, true}, {2, 0, false}, {0.5, 0.5, false}},
+       true},
       {"loop without reverse restarts", true, false, {{0.6, 0.6, false}, {0.6, 0, false}, {0.3, 0.3, false}}, true},
       {"no loop stops at the end", false, false, {{0.7, 0.7, false}, {0.7, 1, false}}, false},
       {"non-positive time does nothing", true, true, {{0.5, 0.5, false}, {0, 0.5, false}, {-1, 0.5, false}}, true},

@@ -31,9 +31,7 @@ class TBrokenForm : public TForm {
   }
 };
 
-bool OneLine(const std::string& text) {
-  return !text.empty() && text.find('\n') == text.size() - 1;
-}
+bool OneLine(const std::string& text) { return !text.empty() && text.find('\n') == text.size() - 1; }
 
 }  // namespace
 

@@ -24,8 +24,8 @@ std::vector<Blade> Meadow(std::uint64_t seed, std::unique_ptr<TfPrincipale>& win
   for (auto* child : window->Dummy->Children()) {
     auto* blade = dynamic_cast<TQuorGrass*>(child);
     if (blade)
-      meadow.push_back({blade->Position().X(), blade->Position().Y(), blade->Position().Z(),
-                        blade->RotationAngle().Y(), blade->Temps()});
+      meadow.push_back({blade->Position().X(), blade->Position().Y(), blade->Position().Z(), blade->RotationAngle().Y(),
+                        blade->Temps()});
   }
   return meadow;
 }
@@ -45,9 +45,9 @@ TEST(MeadowTest, SixHundredBladesTwentyOfThemFlowering) {
   for (std::size_t i = 0; i < blades.size(); ++i) {
     TQuorGrass* blade = blades[i];
     const bool expectFlower = i % 30 == 0;
-    EXPECT_EQ(blade->MaterialSource(),
-              expectFlower ? static_cast<framework::TMaterialSource*>(window->TextureMaterialSource1)
-                           : window->TextureMaterialSource)
+    EXPECT_EQ(blade->MaterialSource(), expectFlower
+                                           ? static_cast<framework::TMaterialSource*>(window->TextureMaterialSource1)
+                                           : window->TextureMaterialSource)
         << "blade " << i;
     flowering += expectFlower;
     EXPECT_EQ(blade->Width(), 5.0f);

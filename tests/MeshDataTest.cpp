@@ -62,13 +62,13 @@ TEST_P(MalformedListTest, ThrowsAndLeavesTheDataAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     BadText, MalformedListTest,
-    testing::Values(MalformedList{"Points", "1 2"}, MalformedList{"Points", "1 2 x"},
-                    MalformedList{"Points", "1 - 2"}, MalformedList{"Points", "1e99999 0 0"},
-                    MalformedList{"Points", "nan 0 0"}, MalformedList{"Points", "inf 0 0"},
-                    MalformedList{"Points", "1;2;3"}, MalformedList{"TexCoordinates", "0 0 1"},
-                    MalformedList{"TexCoordinates", "0 0x1"}, MalformedList{"TriangleIndices", "0 1"},
-                    MalformedList{"TriangleIndices", "0 1 3"}, MalformedList{"TriangleIndices", "0 1 -2"},
-                    MalformedList{"TriangleIndices", "0 1 1.5"}, MalformedList{"TriangleIndices", "0 1 99999999999"}));
+    testing::Values(MalformedList{"Points", "1 2"}, MalformedList{"Points", "1 2 x"}, MalformedList{"Points", "1 - 2"},
+                    MalformedList{"Points", "1e99999 0 0"}, MalformedList{"Points", "nan 0 0"},
+                    MalformedList{"Points", "inf 0 0"}, MalformedList{"Points", "1;2;3"},
+                    MalformedList{"TexCoordinates", "0 0 1"}, MalformedList{"TexCoordinates", "0 0x1"},
+                    MalformedList{"TriangleIndices", "0 1"}, MalformedList{"TriangleIndices", "0 1 3"},
+                    MalformedList{"TriangleIndices", "0 1 -2"}, MalformedList{"TriangleIndices", "0 1 1.5"},
+                    MalformedList{"TriangleIndices", "0 1 99999999999"}));
 
 TEST(MeshDataTest, BoundingBoxIsTakenOnceAfterARebuild) {
   TMeshData data;

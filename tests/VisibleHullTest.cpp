@@ -24,7 +24,9 @@ bool Inside(const std::vector<glm::vec2>& hull, glm::vec2 p) {
   return true;
 }
 
-TBitmap Clear(int size) { return {size, size, std::vector<std::uint8_t>(static_cast<std::size_t>(size * size * 4), 0)}; }
+TBitmap Clear(int size) {
+  return {size, size, std::vector<std::uint8_t>(static_cast<std::size_t>(size * size * 4), 0)};
+}
 
 }  // namespace
 

@@ -43,13 +43,11 @@ std::vector<float> ParseFloats(std::string_view list, std::string_view text, std
     // from_chars takes no leading '+', which hand-written lists may carry.
     const char* first = item.data() + (item.size() > 1 && item[0] == '+' ? 1 : 0);
     auto [ptr, ec] = std::from_chars(first, end, value, std::chars_format::general);
-    if (ec != std::errc() || ptr != end || !std::isfinite(value))
-      MalformedItem(list, item, "is not a finite number");
+    if (ec != std::errc() || ptr != end || !std::isfinite(value)) MalformedItem(list, item, "is not a finite number");
     values.push_back(value);
   }
   if (values.size() % group != 0)
-    Malformed(list, std::to_string(values.size()) + " numbers do not make whole groups of " +
-                        std::to_string(group));
+    Malformed(list, std::to_string(values.size()) + " numbers do not make whole groups of " + std::to_string(group));
   return values;
 }
 

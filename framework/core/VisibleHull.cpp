@@ -77,10 +77,14 @@ std::vector<glm::vec2> ClipToUnitSquare(std::vector<glm::vec2> polygon) {
   auto atY = [](float y) {
     return [y](glm::vec2 a, glm::vec2 b) { return glm::vec2(a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y); };
   };
-  polygon = ClipSide(polygon, [](glm::vec2 p) { return p.x >= 0; }, atX(0));
-  polygon = ClipSide(polygon, [](glm::vec2 p) { return p.x <= 1; }, atX(1));
-  polygon = ClipSide(polygon, [](glm::vec2 p) { return p.y >= 0; }, atY(0));
-  return ClipSide(polygon, [](glm::vec2 p) { return p.y <= 1; }, atY(1));
+  polygon = ClipSide(
+      polygon, [](glm::vec2 p) { return p.x >= 0; }, atX(0));
+  polygon = ClipSide(
+      polygon, [](glm::vec2 p) { return p.x <= 1; }, atX(1));
+  polygon = ClipSide(
+      polygon, [](glm::vec2 p) { return p.y >= 0; }, atY(0));
+  return ClipSide(
+      polygon, [](glm::vec2 p) { return p.y <= 1; }, atY(1));
 }
 
 }  // namespace

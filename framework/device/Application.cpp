@@ -95,7 +95,8 @@ void TApplication::RunMessageLoop() {
     window.emplace(fMainForm->Caption(), fMainForm->ClientWidth(), fMainForm->ClientHeight());
   Renderer renderer;
   std::vector<double> frameMilliseconds;
-  if (fOptions.FrameStats && fOptions.FrameLimit) frameMilliseconds.reserve(static_cast<std::size_t>(*fOptions.FrameLimit));
+  if (fOptions.FrameStats && fOptions.FrameLimit)
+    frameMilliseconds.reserve(static_cast<std::size_t>(*fOptions.FrameLimit));
 
   const auto interval = std::chrono::milliseconds(TAnimationClock::IntervalMs());
   const auto loopStart = Clock::now();

@@ -27,8 +27,8 @@ void RenderTarget::Resize(int Width, int Height, int Samples) {
   glBindFramebuffer(GL_FRAMEBUFFER, fFramebuffer);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fColor);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-    throw DeviceError("cannot create a " + std::to_string(Width) + "x" + std::to_string(Height) +
-                      " framebuffer with " + std::to_string(Samples) + " samples");
+    throw DeviceError("cannot create a " + std::to_string(Width) + "x" + std::to_string(Height) + " framebuffer with " +
+                      std::to_string(Samples) + " samples");
 }
 
 TBitmap RenderTarget::ReadPixels() const {

@@ -80,7 +80,8 @@ glm::vec4 Premultiplied(TAlphaColor color) {
 std::vector<std::uint8_t> PremultipliedPixels(const TBitmap& bitmap) {
   std::vector<std::uint8_t> pixels = bitmap.Pixels;
   for (std::size_t i = 0; i < pixels.size(); i += 4)
-    for (std::size_t c = 0; c < 3; ++c) pixels[i + c] = static_cast<std::uint8_t>((pixels[i + c] * pixels[i + 3] + 127) / 255);
+    for (std::size_t c = 0; c < 3; ++c)
+      pixels[i + c] = static_cast<std::uint8_t>((pixels[i + c] * pixels[i + 3] + 127) / 255);
   return pixels;
 }
 
@@ -88,8 +89,8 @@ std::vector<std::uint8_t> PremultipliedPixels(const TBitmap& bitmap) {
 
 Renderer::Renderer() {
   if (epoxy_gl_version() < 33)
-    throw DeviceError("OpenGL 3.3 is needed, but this display offers " + std::to_string(epoxy_gl_version() / 10) +
-                      "." + std::to_string(epoxy_gl_version() % 10));
+    throw DeviceError("OpenGL 3.3 is needed, but this display offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+                      std::to_string(epoxy_gl_version() % 10));
   fErrors = std::make_unique<GlErrors>();
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -215,7 +216,8 @@ void Renderer::DrawScene(TAlphaColor Clear, const TContext3D& Context) {
   const auto& vertices = Context.Vertices();
   const auto& indices = Context.Indices();
   // Orphaning the buffers lets the driver hand out fresh storage instead of waiting on the last frame.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(TSceneVertex)), nullptr, GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(TSceneVertex)), nullptr,
+               GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(TSceneVertex)), vertices.data());
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), nullptr,
                GL_STREAM_DRAW);
