@@ -203,8 +203,8 @@ RgbaImage Canvas::Resolve() const {
       Premultiplied sum;
       for (int sy = 0; sy < kSuper; ++sy) {
         for (int sx = 0; sx < kSuper; ++sx) {
-          const Premultiplied& s =
-              premultiplied_[static_cast<std::size_t>(ty * kSuper + sy) * kCanvasSize + tx * kSuper + sx];
+          const Premultiplied& s = premultiplied_[(static_cast<std::size_t>(ty) * kSuper + sy) * kCanvasSize +
+                                                  static_cast<std::size_t>(tx) * kSuper + sx];
           sum.r += s.r;
           sum.g += s.g;
           sum.b += s.b;
@@ -733,7 +733,7 @@ RgbaImage PaintFloweringPlant() {
 
     // Carnations carry their leaves in opposite pairs at swollen nodes.
     for (float at : {0.38f, 0.62f}) {
-      const std::size_t node = static_cast<std::size_t>(at * static_cast<float>(path.size() - 1));
+      const auto node = static_cast<std::size_t>(at * static_cast<float>(path.size() - 1));
       if (path[node].y > 108.0f) {
         continue;  // hidden in the basal clump anyway
       }

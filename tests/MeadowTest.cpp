@@ -88,5 +88,5 @@ TEST(MeadowTest, BoundedDrawsAreUniform) {
   std::vector<int> counts(40);
   const int draws = 400000;
   for (int i = 0; i < draws; ++i) ++counts[generator.Below(40)];
-  for (int count : counts) EXPECT_NEAR(count, draws / 40, 5 * std::sqrt(draws / 40.0));  // within 5 sigma
+  for (int count : counts) EXPECT_NEAR(count, draws / 40.0, 5 * std::sqrt(draws / 40.0));  // within 5 sigma
 }

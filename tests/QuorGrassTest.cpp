@@ -25,7 +25,8 @@ void ExpectUndisplacedCard(const TQuorGrass& blade) {
 }
 
 glm::vec3 Fitted(const TQuorGrass& blade, const TPoint3D& p) {
-  return glm::vec3(blade.FitMatrix() * glm::vec4(p.X, p.Y, p.Z, 1));
+  const glm::vec4 fitted = blade.FitMatrix() * glm::vec4(p.X, p.Y, p.Z, 1);
+  return {fitted.x, fitted.y, fitted.z};
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -36,18 +37,19 @@ constexpr Rgb kSkyBlue{0x09, 0xD5, 0xED};
 // The colour the gradient has at a pixel row, from ochre at the bottom edge to sky blue at the top.
 Rgb GradientAt(int y, int height) {
   const double t = 1.0 - (y + 0.5) / height;
-  auto mix = [t](int a, int b) { return static_cast<int>(a + (b - a) * t + 0.5); };
+  auto mix = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
   return {mix(kOchre.R, kSkyBlue.R), mix(kOchre.G, kSkyBlue.G), mix(kOchre.B, kSkyBlue.B)};
 }
 
 // Opaque red on the left half, clear on the right; large enough that filtering blends the two
 // only along the middle.
 TBitmap LeftHalfRed() {
-  TBitmap image{8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 0)};
+  TBitmap image{8, 8, std::vector<std::uint8_t>(std::size_t{8} * 8 * 4, 0)};
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 4; ++x) {
-      image.Pixels[(y * 8 + x) * 4] = 255;
-      image.Pixels[(y * 8 + x) * 4 + 3] = 255;
+      const auto texel = static_cast<std::size_t>(y * 8 + x) * 4;
+      image.Pixels[texel] = 255;
+      image.Pixels[texel + 3] = 255;
     }
   return image;
 }

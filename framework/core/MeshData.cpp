@@ -63,8 +63,10 @@ void TMeshData::Clear() {
 void TMeshData::SetPoints(std::string_view Text) {
   std::vector<float> values = ParseFloats("Points", Text, 3);
   fVertexBuffer.SetLength(static_cast<int>(values.size() / 3));
-  for (int i = 0; i < fVertexBuffer.Length(); ++i)
-    *fVertexBuffer.GetVerticesPtr(i) = {values[3 * i], values[3 * i + 1], values[3 * i + 2]};
+  for (int i = 0; i < fVertexBuffer.Length(); ++i) {
+    const float* xyz = &values[3 * static_cast<std::size_t>(i)];
+    *fVertexBuffer.GetVerticesPtr(i) = {xyz[0], xyz[1], xyz[2]};
+  }
   fBoundingBoxStale = true;
   Changed();
 }
@@ -72,8 +74,10 @@ void TMeshData::SetPoints(std::string_view Text) {
 void TMeshData::SetTexCoordinates(std::string_view Text) {
   std::vector<float> values = ParseFloats("TexCoordinates", Text, 2);
   fVertexBuffer.SetLength(static_cast<int>(values.size() / 2));
-  for (int i = 0; i < fVertexBuffer.Length(); ++i)
-    *fVertexBuffer.GetTexCoord0Ptr(i) = {values[2 * i], values[2 * i + 1]};
+  for (int i = 0; i < fVertexBuffer.Length(); ++i) {
+    const float* uv = &values[2 * static_cast<std::size_t>(i)];
+    *fVertexBuffer.GetTexCoord0Ptr(i) = {uv[0], uv[1]};
+  }
   Changed();
 }
 

@@ -106,11 +106,13 @@ void TApplication::RunMessageLoop() {
     auto wait = std::chrono::ceil<std::chrono::milliseconds>(lastTick + interval - Clock::now());
     if (fOptions.FixedTick) wait = wait.zero();
     SDL_Event event;
+    bool quit = false;
     if (SDL_WaitEventTimeout(&event, std::max(0, static_cast<int>(wait.count())))) {
       do {
-        if (!HandleEvent(event, window ? window->Id() : 0, exposed)) return;
-      } while (SDL_PollEvent(&event));
+        quit = !HandleEvent(event, window ? window->Id() : 0, exposed);
+      } while (!quit && SDL_PollEvent(&event));
     }
+    if (quit) break;  // a run asked to end still leaves its screenshot and figures
 
     if (fOptions.FixedTick) {
       if (fFrameCount > 0) fMainForm->AnimationClock().Tick(*fOptions.FixedTick);
@@ -137,7 +139,10 @@ void TApplication::RunMessageLoop() {
     ++fFrameCount;
   }
 
-  if (!fOptions.ScreenshotPath.empty()) renderer.ReadPixels().SaveToPng(fOptions.ScreenshotPath);
+  if (!fOptions.ScreenshotPath.empty()) {
+    if (fFrameCount == 0) throw DeviceError("no frame was drawn, so there is no screenshot to write");
+    renderer.ReadPixels().SaveToPng(fOptions.ScreenshotPath);
+  }
   if (fOptions.FrameStats)
     ReportFrameStats(frameMilliseconds, std::chrono::duration<double>(Clock::now() - loopStart).count());
 }

@@ -118,7 +118,9 @@ Renderer::Renderer() {
   constexpr GLsizei stride = sizeof(TSceneVertex);
   auto attribute = [](GLuint index, GLint size, std::size_t offset) {
     glEnableVertexAttribArray(index);
-    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    // OpenGL takes an offset into the bound buffer in the guise of a pointer.
+    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offset));  // NOLINT(performance-no-int-to-ptr)
   };
   attribute(0, 3, offsetof(TSceneVertex, Position));
   attribute(1, 2, offsetof(TSceneVertex, TexCoord));
