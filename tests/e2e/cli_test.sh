@@ -16,6 +16,9 @@ fi
 # Every run happens in a folder of its own, so the path must not be relative.
 APP=$(realpath -- "$1")
 readonly APP
+APP_NAME=${APP##*/}
+# As /proc/PID/comm shows it.
+readonly APP_NAME=${APP_NAME:0:15}
 
 for tool in jq identify convert od awk timeout cmp realpath; do
   if ! command -v "$tool" >/dev/null; then
@@ -374,8 +377,12 @@ check_stats() {
 
 # Only once SDL has put its handler in place does a signal become a quit
 # request rather than the default death; /proc tells when, without a guess.
+# Until the exec the process is a copy of this shell, which catches signals
+# of its own, hence the look at its name first.
 catches() {
-  local mask
+  local name mask
+  read -r name 2>/dev/null <"/proc/$long_pid/comm" || return 1
+  [[ $name == "$APP_NAME" ]] || return 1
   mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$long_pid/status" 2>/dev/null) || return 1
   [[ -n $mask ]] && (((16#$mask >> ($1 - 1)) & 1))
 }
@@ -395,7 +402,12 @@ check_signal() {
   set +m
   number=$(kill -l "$name")
   if ! wait_until 10 catches "$number"; then
-    fail "$what" "it never caught SIG$name$(has_ended && echo ", it ended first")"
+    if has_ended; then
+      wait "$long_pid" || code=$?
+      fail "$what" "it ended first, status $code; stderr: $(head -c 300 "$WORKDIR/signal-$name.err")"
+    else
+      fail "$what" "it never caught SIG$name"
+    fi
   else
     started=$(now_ms)
     kill "-$name" "$long_pid"
