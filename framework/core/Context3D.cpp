@@ -111,7 +111,17 @@ void TContext3D::DrawMesh(const glm::mat4& Model, const TMeshData& Data, const T
     };
     const glm::vec3 origin = world(0), alongU = world(1) - origin, alongV = world(2) - origin;
     for (glm::vec2 uv : *region) fVertices.push_back({origin + uv.x * alongU + uv.y * alongV, uv, layer, Opacity});
-    for (std::uint32_t i = 2; i < region->size(); ++i) fMeshIndices.insert(fMeshIndices.end(), {0, i - 1, i});
+    const auto polygonSize = static_cast<std::uint32_t>(region->size());
+    if (polygonSize >= 3) {
+      const std::size_t first = fMeshIndices.size();
+      fMeshIndices.resize(first + 3 * (polygonSize - 2));
+      std::uint32_t* fan = fMeshIndices.data() + first;
+      for (std::uint32_t i = 2; i < polygonSize; ++i, fan += 3) {
+        fan[0] = 0;
+        fan[1] = i - 1;
+        fan[2] = i;
+      }
+    }
   } else {
     for (const TVertex& v : vertices) {
       const glm::vec4 world = Model * glm::vec4(v.Position.X, v.Position.Y, v.Position.Z, 1.0f);
