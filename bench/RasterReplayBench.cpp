@@ -1,0 +1,163 @@
+// The raster-only limit. Whole frames (the scene's CPU work, then drawing it) against the same
+// frames replayed from their recordings, where the device's drawing is all that is left. Their
+// ratio is the most a frame could gain from making the CPU side cost nothing.
+//
+//   raster_replay_bench [--frames N] [--blades N] [--seed N]
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string_view>
+#include <vector>
+
+#include "app/principale.h"
+#include "framework/core/Random.h"
+#include "framework/device/OffscreenContext.h"
+#include "framework/device/Renderer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using framework::TContext3D;
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr auto kTick = std::chrono::milliseconds(10);
+
+struct TOptions {
+  int Frames = 2000;
+  int Blades = 600;
+  unsigned long long Seed = 42;
+};
+
+[[noreturn]] void Usage(const char* Why) {
+  std::fprintf(stderr, "raster_replay_bench: %s\nusage: raster_replay_bench [--frames N] [--blades N] [--seed N]\n",
+               Why);
+  std::exit(2);
+}
+
+template <class T>
+T Number(std::string_view Text, T Least) {
+  T value{};
+  auto [end, error] = std::from_chars(Text.data(), Text.data() + Text.size(), value);
+  if (error != std::errc() || end != Text.data() + Text.size() || Text.empty() || value < Least)
+    Usage("option values are whole numbers of at least 1 (0 for --seed)");
+  return value;
+}
+
+TOptions Parse(int argc, char** argv) {
+  TOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view option = argv[i];
+    if (i + 1 >= argc) Usage("every option needs a value");
+    const std::string_view value = argv[++i];
+    if (option == "--frames")
+      options.Frames = Number(value, 1);
+    else if (option == "--blades")
+      options.Blades = Number(value, 1);
+    else if (option == "--seed")
+      options.Seed = Number(value, 0ULL);
+    else
+      Usage("unknown option");
+  }
+  return options;
+}
+
+// The main window as the program builds it, with the meadow laid out from Seed: the seed is
+// taken when the meadow is laid out, in AfterConstruction, not when the window is made.
+struct TMeadow {
+  explicit TMeadow(unsigned long long Seed) {
+    framework::PinRandomSeed(Seed);
+    Window.AfterConstruction();
+  }
+  TfPrincipale Window{nullptr};
+};
+
+struct TFigures {
+  double Median, P95;
+};
+
+// Same rank rule as the program's --stats, so that the figures can be set side by side.
+TFigures Summarise(std::vector<double> Milliseconds) {
+  std::ranges::sort(Milliseconds);
+  auto at = [&](double p) {
+    return Milliseconds[static_cast<std::size_t>(p * static_cast<double>(Milliseconds.size() - 1))];
+  };
+  return {at(0.5), at(0.95)};
+}
+
+template <class Draw>
+double TimedMs(const framework::Renderer& Renderer, Draw&& DrawFrame) {
+  const auto start = Clock::now();
+  DrawFrame();
+  // Without waiting for the device, the time would only be that of handing it the work.
+  Renderer.Finish();
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+struct TPaired {
+  std::vector<double> Whole, Replay;
+  std::size_t RecordedBytes = 0;
+};
+
+// Frame by frame: the whole frame as the program draws it, then the same frame again from the
+// recording the whole frame left behind, with no scene work but the draw. Taking the two in
+// turn lets both see the same load on a shared machine, and one recording at a time is all
+// the memory it needs; a recording made by another window would point at other materials and
+// make the device upload the textures again on every switch.
+TPaired Measure(framework::Renderer& Renderer, TfPrincipale& Window, int Frames) {
+  TPaired times;
+  times.Whole.reserve(static_cast<std::size_t>(Frames));
+  times.Replay.reserve(static_cast<std::size_t>(Frames));
+  TContext3D recorded;
+  for (int i = 0; i < Frames; ++i) {
+    // As the program steps with a fixed tick: the first frame shows the scene as it was built.
+    // The tick stays outside the timed span, as it does in the program's own --stats.
+    if (i > 0) Window.AnimationClock().Tick(kTick);
+    times.Whole.push_back(TimedMs(Renderer, [&] { Renderer.Paint(Window, kWidth, kHeight); }));
+    recorded = Window.Viewport3D->Context();
+    times.RecordedBytes = std::max(times.RecordedBytes, recorded.Vertices().size() * sizeof(framework::TSceneVertex) +
+                                                            recorded.Indices().size() * sizeof(std::uint32_t));
+    times.Replay.push_back(TimedMs(Renderer, [&] {
+      Renderer.BeginFrame(kWidth, kHeight);
+      Renderer.DrawFill(Window.Fill());
+      Renderer.DrawScene(Window.Viewport3D->Color(), recorded);
+      Renderer.EndFrame();
+    }));
+  }
+  return times;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const TOptions options = Parse(argc, argv);
+  TfPrincipale::SetBladeCount(options.Blades);
+  try {
+    framework::OffscreenContext context;
+    framework::Renderer renderer;
+    TMeadow meadow(options.Seed);
+    const TPaired times = Measure(renderer, meadow.Window, options.Frames);
+    if (renderer.Errors().Count() > 0) {
+      std::fprintf(stderr, "raster_replay_bench: the device reported OpenGL errors\n");
+      return 1;
+    }
+
+    const TFigures whole = Summarise(times.Whole);
+    const TFigures replay = Summarise(times.Replay);
+    std::printf("%d frames of %d cards at %dx%d, %d× MSAA; up to %.2f MB of vertices and indices a frame\n",
+                options.Frames, options.Blades, kWidth, kHeight, renderer.Samples(),
+                static_cast<double>(times.RecordedBytes) / 1e6);
+    std::printf("whole   median %.3f ms  p95 %.3f ms\n", whole.Median, whole.P95);
+    std::printf("replay  median %.3f ms  p95 %.3f ms\n", replay.Median, replay.P95);
+    std::printf("whole / replay  %.2f\n", whole.Median / replay.Median);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "raster_replay_bench: %s\n", error.what());
+    return 1;
+  }
+  return 0;
+}
