@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Formatting and static analysis of the project's own C++: any difference from .clang-format or
+# any clang-tidy finding fails. Needs a configured build folder for its compile commands.
+#
+#   scripts/lint.sh [BUILD_DIR]    (default: build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+
+mapfile -t sources < <(git ls-files '*.cpp' '*.h')
+clang-format --dry-run --Werror "${sources[@]}"
+
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+# Two at a time: the machines this runs on have two cores.
+if ! git ls-files '*.cpp' | xargs -P 2 -n 4 clang-tidy -p "$build" --quiet >"$log" 2>&1; then
+  grep -E -A3 '(error|warning):' "$log" >&2
+  echo "lint: clang-tidy found problems" >&2
+  exit 1
+fi
+echo "lint: clean"
