@@ -42,36 +42,6 @@ void TControl3D::Repaint() {
   if (TViewport3D* viewport = Viewport()) viewport->Repaint();
 }
 
-void TControl3D::SetSize(float& field, float Value) {
-  if (field == Value) return;
-  field = Value;
-  Repaint();
-}
-
-void TControl3D::SetOpacity(float Value) {
-  if (fOpacity == Value) return;
-  fOpacity = Value;
-  Repaint();
-}
-
-void TControl3D::SetVisible(bool Value) {
-  if (fVisible == Value) return;
-  fVisible = Value;
-  Repaint();
-}
-
-void TControl3D::SetZWrite(bool Value) {
-  if (fZWrite == Value) return;
-  fZWrite = Value;
-  Repaint();
-}
-
-void TControl3D::SetTwoSide(bool Value) {
-  if (fTwoSide == Value) return;
-  fTwoSide = Value;
-  Repaint();
-}
-
 std::optional<TPropertyInfo> TControl3D::FindProperty(std::string_view Name) {
   using K = TPropertyInfo::TKind;
   if (SameText(Name, "Position")) return TPropertyInfo{K::Object, {}, &fPosition};

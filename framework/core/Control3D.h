@@ -25,24 +25,24 @@ class TControl3D : public TFmxObject {
   float Width() const { return fWidth; }
   float Height() const { return fHeight; }
   float Depth() const { return fDepth; }
-  void SetWidth(float Value) { SetSize(fWidth, Value); }
-  void SetHeight(float Value) { SetSize(fHeight, Value); }
-  void SetDepth(float Value) { SetSize(fDepth, Value); }
+  void SetWidth(float Value) { Change(fWidth, Value); }
+  void SetHeight(float Value) { Change(fHeight, Value); }
+  void SetDepth(float Value) { Change(fDepth, Value); }
 
   float Opacity() const { return fOpacity; }
-  void SetOpacity(float Value);
+  void SetOpacity(float Value) { Change(fOpacity, Value); }
   bool Visible() const { return fVisible; }
-  void SetVisible(bool Value);
+  void SetVisible(bool Value) { Change(fVisible, Value); }
   bool Locked() const { return fLocked; }
   void SetLocked(bool Value) { fLocked = Value; }
   bool HitTest() const { return fHitTest; }
   void SetHitTest(bool Value) { fHitTest = Value; }
   // Off: the control neither writes nor tests depth, so what is drawn later covers it.
   bool ZWrite() const { return fZWrite; }
-  void SetZWrite(bool Value);
+  void SetZWrite(bool Value) { Change(fZWrite, Value); }
   // On: both faces are drawn.
   bool TwoSide() const { return fTwoSide; }
-  void SetTwoSide(bool Value);
+  void SetTwoSide(bool Value) { Change(fTwoSide, Value); }
 
   // Rotation (about X, then Y, then Z), then translation: the control's frame in its parent's.
   const glm::mat4& LocalMatrix() const { return fLocalMatrix; }
@@ -71,7 +71,13 @@ class TControl3D : public TFmxObject {
   bool fTwoSide = false;
 
  private:
-  void SetSize(float& field, float Value);
+  // A property that changes how the control looks asks for a repaint.
+  template <class T>
+  void Change(T& field, T Value) {
+    if (field == Value) return;
+    field = Value;
+    Repaint();
+  }
   void TransformChanged();
 
   TPosition3D fPosition;
