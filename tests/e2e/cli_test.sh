@@ -13,6 +13,12 @@ if (($# != 1)); then
   echo "usage: $0 SYLVARO_BINARY" >&2
   exit 2
 fi
+
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+require_tools jq timeout cmp realpath
+
 # Every run happens in a folder of its own, so the path must not be relative.
 APP=$(realpath -- "$1")
 readonly APP
@@ -20,24 +26,12 @@ APP_NAME=${APP##*/}
 # As /proc/PID/comm shows it.
 readonly APP_NAME=${APP_NAME:0:15}
 
-for tool in jq identify convert od awk timeout cmp realpath; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "# SKIP: $tool is not installed"
-    exit 77
-  fi
-done
-
-readonly SKY_BLUE="9 213 237"  # #09D5ED, the top edge of the background
-readonly OCHRE="167 122 3"     # #A77A03, its bottom edge
-# Per channel: absorbs rounding in the gradient, not a card drawn over it.
-readonly TOLERANCE=12
 # Far above what any run here needs; only there so that a hang fails.
 readonly RUN_LIMIT=60
 readonly UNDISPLACED='[[-1,-1,0],[1,-1,0],[-1,1,0],[1,1,0]]'
 
 WORKDIR=$(mktemp -d)
 readonly WORKDIR
-failures=0
 long_pid=""  # the run the signal checks leave going, until it is reaped
 
 cleanup() {
@@ -50,32 +44,11 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM HUP
 
-pass() { echo "ok - $1"; }
-fail() {
-  echo "not ok - $1${2:+: $2}"
-  failures=$((failures + 1))
-}
-
 # expect WHAT COMMAND...: one check that COMMAND succeeds.
 expect() {
   local what=$1
   shift
   if "$@"; then pass "$what"; else fail "$what"; fi
-}
-
-now_ms() {
-  local micros=${EPOCHREALTIME//[!0-9]/}
-  echo $((10#$micros / 1000))
-}
-
-# wait_until SECONDS COMMAND...: retries COMMAND until it succeeds or time is up.
-wait_until() {
-  local deadline=$(($(now_ms) + $1 * 1000))
-  shift
-  until "$@"; do
-    (($(now_ms) < deadline)) || return 1
-    sleep 0.05
-  done
 }
 
 # --- running the program -----------------------------------------------------
@@ -108,14 +81,6 @@ ran_ok() {
 
 differ() { ! cmp -s "$1" "$2"; }
 
-# one_line FILE: FILE holds exactly one line, ended.
-one_line() {
-  local text
-  text=$(<"$1")
-  # $(...) drops the final newline, so an empty tail means the line was ended.
-  [[ -n $text && $text != *$'\n'* && -z $(tail -c1 "$1") ]]
-}
-
 # json FILE FILTER: FILTER yields true for FILE; the defs below are in scope.
 json() {
   jq -e "
@@ -135,48 +100,6 @@ expect_json() {
   fi
 }
 
-# --- the picture -------------------------------------------------------------
-
-image_size() { identify -format '%wx%h' "$1"; }
-
-# pixels IMAGE GEOMETRY: one "R G B" line per pixel of the region, row by row.
-pixels() {
-  convert "$1" -crop "$2" +repage -depth 8 rgb:- | od -An -v -tu1 -w3
-}
-
-# count_near "R G B": how many of the pixels on stdin are that colour.
-count_near() {
-  local r g b
-  read -r r g b <<<"$1"
-  awk -v r="$r" -v g="$g" -v b="$b" -v t="$TOLERANCE" '
-    function off(x) { return x < 0 ? -x : x }
-    off($1 - r) <= t && off($2 - g) <= t && off($3 - b) <= t { n++ }
-    END { print n + 0 }'
-}
-
-# count_meadow WIDTH HEIGHT FIRST_ROW: grass pixels among the rows on stdin.
-# The gradient itself turns greenish half way down, so a grass pixel is one
-# where green leads and the colour is well away from that row's background
-# (taken as a straight blend from sky blue on the top row to ochre on the last).
-count_meadow() {
-  local sky ochre
-  read -r -a sky <<<"$SKY_BLUE"
-  read -r -a ochre <<<"$OCHRE"
-  awk -v width="$1" -v height="$2" -v first="$3" -v t="$TOLERANCE" \
-    -v top_r="${sky[0]}" -v top_g="${sky[1]}" -v top_b="${sky[2]}" \
-    -v bottom_r="${ochre[0]}" -v bottom_g="${ochre[1]}" -v bottom_b="${ochre[2]}" '
-    function off(x) { return x < 0 ? -x : x }
-    function max(a, b) { return a > b ? a : b }
-    {
-      down = (first + int((NR - 1) / width)) / (height - 1)
-      away = max(off($1 - (top_r + (bottom_r - top_r) * down)),
-                 max(off($2 - (top_g + (bottom_g - top_g) * down)),
-                     off($3 - (top_b + (bottom_b - top_b) * down))))
-      if ($2 >= $1 && $2 >= $3 && away > 2 * t) n++
-    }
-    END { print n + 0 }'
-}
-
 # --- the checks --------------------------------------------------------------
 
 # reference_run NAME SEED: the run the picture and the dump are checked on.
@@ -184,11 +107,8 @@ reference_run() {
   sylvaro "$1" --offscreen --seed "$2" --tick-ms 10 --frames 100 --screenshot s.png --dump-scene d.json
 }
 
-# The cards may hide any part of the picture, so the top row only has to be
-# mostly sky, and the bottom row, which tells a picture stored upside down,
-# only has to show ochre somewhere.
-check_picture() {
-  local shot=$1 size sky ochre meadow
+check_screenshot() {
+  local shot=$1 size
   size=$(identify -format '%wx%h %z' "$shot" 2>&1) || true
   if [[ $size == "640x480 8" ]]; then
     pass "the screenshot is a 640x480 8-bit PNG"
@@ -196,24 +116,7 @@ check_picture() {
     fail "the screenshot is a 640x480 8-bit PNG" "identify says: $size"
     return
   fi
-  sky=$(pixels "$shot" 640x1+0+0 | count_near "$SKY_BLUE")
-  if ((sky * 100 >= 640 * 60)); then
-    pass "its top row is sky blue ($sky of 640 pixels)"
-  else
-    fail "its top row is sky blue" "only $sky of 640 pixels near #09D5ED"
-  fi
-  ochre=$(pixels "$shot" 640x1+0+479 | count_near "$OCHRE")
-  if ((ochre >= 5)); then
-    pass "its bottom row shows ochre between the cards ($ochre of 640 pixels)"
-  else
-    fail "its bottom row shows ochre between the cards" "$ochre of 640 pixels near #A77A03"
-  fi
-  meadow=$(pixels "$shot" 640x240+0+160 | count_meadow 640 480 160)
-  if ((meadow * 100 >= 640 * 240 * 50)); then
-    pass "its middle is meadow ($meadow of $((640 * 240)) pixels)"
-  else
-    fail "its middle is meadow" "only $meadow of $((640 * 240)) pixels are grass"
-  fi
+  check_picture "$shot" 640 480 "the screenshot's"
 }
 
 # The Dummy glides as z(t) = -7 + 14 (1 - cos(pi t / 10)) and turns as
@@ -241,7 +144,7 @@ check_reference_dump() {
 check_reference_run() {
   reference_run first 42
   ran_ok "an offscreen run with no display" first || return 0
-  check_picture "$WORKDIR/first/s.png"
+  check_screenshot "$WORKDIR/first/s.png"
   check_reference_dump "$WORKDIR/first/d.json"
 }
 
@@ -439,11 +342,7 @@ main() {
   check_stats
   check_signal TERM
   check_signal INT
-
-  if ((failures > 0)); then
-    echo "# $failures check(s) failed"
-    exit 1
-  fi
+  finish
 }
 
 main

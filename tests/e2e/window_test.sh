@@ -14,21 +14,13 @@ if (($# != 2)); then
 fi
 readonly APP=$1 CLOSE_WINDOW=$2
 
-for tool in Xvfb xdotool xwininfo import convert identify od awk timeout; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "# SKIP: $tool is not installed"
-    exit 77
-  fi
-done
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-readonly SKY_BLUE="9 213 237"  # #09D5ED, the top edge of the background
-readonly OCHRE="167 122 3"     # #A77A03, its bottom edge
-# Per channel: absorbs rounding in the gradient, not a card drawn over it.
-readonly TOLERANCE=12
+require_tools Xvfb xdotool xwininfo import timeout
 
 WORKDIR=$(mktemp -d)
 readonly WORKDIR
-failures=0
 xvfb_pid=""
 app_pid=""  # empty once the program has ended and been reaped
 
@@ -51,27 +43,6 @@ trap cleanup EXIT
 # So that an interrupted run still goes through cleanup.
 trap 'exit 130' INT
 trap 'exit 143' TERM HUP
-
-pass() { echo "ok - $1"; }
-fail() {
-  echo "not ok - $1${2:+: $2}"
-  failures=$((failures + 1))
-}
-
-now_ms() {
-  local micros=${EPOCHREALTIME//[!0-9]/}
-  echo $((10#$micros / 1000))
-}
-
-# wait_until SECONDS COMMAND...: retries COMMAND until it succeeds or time is up.
-wait_until() {
-  local deadline=$(($(now_ms) + $1 * 1000))
-  shift
-  until "$@"; do
-    (($(now_ms) < deadline)) || return 1
-    sleep 0.1
-  done
-}
 
 # --- the X server ------------------------------------------------------------
 
@@ -169,52 +140,12 @@ screenshot() {
   import -window "$window" "png:$1" 2>/dev/null
 }
 
-image_size() { identify -format '%wx%h' "$1"; }
-
 is_painted() {
   screenshot "$1" && [[ $(convert "$1" -format '%[max]' info:) != 0 ]]
 }
 
-# pixels IMAGE GEOMETRY: one "R G B" line per pixel of the region, row by row.
-pixels() {
-  convert "$1" -crop "$2" +repage -depth 8 rgb:- | od -An -v -tu1 -w3
-}
-
-# count_near "R G B": how many of the pixels on stdin are that colour.
-count_near() {
-  local r g b
-  read -r r g b <<<"$1"
-  awk -v r="$r" -v g="$g" -v b="$b" -v t="$TOLERANCE" '
-    function off(x) { return x < 0 ? -x : x }
-    off($1 - r) <= t && off($2 - g) <= t && off($3 - b) <= t { n++ }
-    END { print n + 0 }'
-}
-
 count_black() {
   awk '$1 <= 8 && $2 <= 8 && $3 <= 8 { n++ } END { print n + 0 }'
-}
-
-# count_meadow WIDTH HEIGHT FIRST_ROW: grass pixels among the rows on stdin.
-# The gradient itself turns greenish half way down, so a grass pixel is one
-# where green leads and the colour is well away from that row's background
-# (taken as a straight blend from sky blue on the top row to ochre on the last).
-count_meadow() {
-  local sky ochre
-  read -r -a sky <<<"$SKY_BLUE"
-  read -r -a ochre <<<"$OCHRE"
-  awk -v width="$1" -v height="$2" -v first="$3" -v t="$TOLERANCE" \
-    -v top_r="${sky[0]}" -v top_g="${sky[1]}" -v top_b="${sky[2]}" \
-    -v bottom_r="${ochre[0]}" -v bottom_g="${ochre[1]}" -v bottom_b="${ochre[2]}" '
-    function off(x) { return x < 0 ? -x : x }
-    function max(a, b) { return a > b ? a : b }
-    {
-      down = (first + int((NR - 1) / width)) / (height - 1)
-      away = max(off($1 - (top_r + (bottom_r - top_r) * down)),
-                 max(off($2 - (top_g + (bottom_g - top_g) * down)),
-                     off($3 - (top_b + (bottom_b - top_b) * down))))
-      if ($2 >= $1 && $2 >= $3 && away > 2 * t) n++
-    }
-    END { print n + 0 }'
 }
 
 # --- the checks --------------------------------------------------------------
@@ -250,32 +181,13 @@ check_client_size() {
   fi
 }
 
-# The cards may hide any part of the picture, so the top row only has to be
-# mostly sky and the bottom row only has to show ochre somewhere.
-check_gradient_and_meadow() {
-  local shot=$WORKDIR/first.png sky ochre meadow
+check_painted_picture() {
+  local shot=$WORKDIR/first.png
   if ! wait_until 10 is_painted "$shot"; then
     fail "the window gets painted" "still black after 10 s"
     return
   fi
-  sky=$(pixels "$shot" 640x1+0+0 | count_near "$SKY_BLUE")
-  if ((sky * 100 >= 640 * 60)); then
-    pass "the top row is sky blue ($sky of 640 pixels)"
-  else
-    fail "the top row is sky blue" "only $sky of 640 pixels near #09D5ED"
-  fi
-  ochre=$(pixels "$shot" 640x1+0+479 | count_near "$OCHRE")
-  if ((ochre >= 5)); then
-    pass "the bottom row shows ochre between the cards ($ochre of 640 pixels)"
-  else
-    fail "the bottom row shows ochre between the cards" "$ochre of 640 pixels near #A77A03"
-  fi
-  meadow=$(pixels "$shot" 640x240+0+160 | count_meadow 640 480 160)
-  if ((meadow * 100 >= 640 * 240 * 50)); then
-    pass "the middle of the window is meadow ($meadow of $((640 * 240)) pixels)"
-  else
-    fail "the middle of the window is meadow" "only $meadow of $((640 * 240)) pixels are grass"
-  fi
+  check_picture "$shot" 640 480 "the window's"
 }
 
 # corner_fault IMAGE GEOMETRY NAME: says what is wrong with that corner of the
@@ -306,7 +218,7 @@ resized_cleanly() {
 }
 
 check_resize() {
-  local what="resizing to 800x600 repaints the whole client area" size sky
+  local what="resizing to 800x600 repaints the whole client area" size
   corner_checked=""
   corner_faults=""
   xdotool windowsize "$window" 800 600 || true
@@ -324,12 +236,7 @@ check_resize() {
     [[ -n $corner_checked ]] || return 0
   fi
   # A picture still drawn for the old size leaves its strip along the top.
-  sky=$(pixels "$WORKDIR/resized.png" 800x1+0+0 | count_near "$SKY_BLUE")
-  if ((sky * 100 >= 800 * 60)); then
-    pass "after resizing the top row is sky blue ($sky of 800 pixels)"
-  else
-    fail "after resizing the top row is sky blue" "only $sky of 800 pixels near #09D5ED"
-  fi
+  check_top_row_sky "$WORKDIR/resized.png" 800 "after resizing the window's"
 }
 
 has_size() { [[ $(client_size) == "$1" ]]; }
@@ -344,7 +251,10 @@ check_resize_storm() {
     wait_until 3 has_size "$size" || true
     sleep 0.2
   done
-  xdotool windowunmap "$window" && sleep 0.5 && xdotool windowmap "$window" || true
+  if xdotool windowunmap "$window"; then
+    sleep 0.5
+    xdotool windowmap "$window" || true
+  fi
   if ! is_running; then
     fail "a storm of resizes leaves the program running" "it ended; stderr: $(head -c 300 "$WORKDIR/app.err")"
     return 1
@@ -399,9 +309,8 @@ check_signal() {
 }
 
 check_without_display() {
-  local err=$WORKDIR/no-display.err status=0 text
+  local err=$WORKDIR/no-display.err status=0
   env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$APP" >/dev/null 2>"$err" || status=$?
-  text=$(<"$err")
   if ((status == 124)); then
     fail "without a display the program exits" "still running after 10 s"
   elif ((status != 1)); then
@@ -409,8 +318,7 @@ check_without_display() {
   else
     pass "without a display the program exits with status 1"
   fi
-  # $(...) drops the final newline, so an empty tail means the line was ended.
-  if [[ -n $text && $text != *$'\n'* && -z $(tail -c1 "$err") ]]; then
+  if one_line "$err"; then
     pass "without a display it says why on one line of stderr"
   else
     fail "without a display it says why on one line of stderr" "got $(wc -l <"$err") newline(s): $(head -c 300 "$err")"
@@ -426,17 +334,13 @@ main() {
   if check_window_appears; then
     check_caption
     check_client_size
-    check_gradient_and_meadow
+    check_painted_picture
     check_resize
     check_resize_storm && check_close_window
   fi
   check_signal INT
   check_signal TERM
-
-  if ((failures > 0)); then
-    echo "# $failures check(s) failed"
-    exit 1
-  fi
+  finish
 }
 
 main
