@@ -19,8 +19,8 @@ static void FrameCpu(benchmark::State& state) {
     benchmark::DoNotOptimize(window.Viewport3D->Context().Indices().data());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
-  state.counters["us_per_frame"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["us_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(FrameCpu)->Arg(600)->Arg(6000)->Arg(60000)->Unit(benchmark::kMicrosecond);
 

@@ -73,7 +73,6 @@ TEST(QuorGrassTest, InPlaceDisplacementKeepsTheFitAndGenerateGrassUndoesIt) {
 TEST(QuorGrassTest, DrawingRecordsTheCardWhereItStands) {
   framework::TViewport3D viewport(nullptr);
   framework::TTextureMaterialSource material(nullptr);
-  material.SetTexture({1, 1, {255, 255, 255, 255}});  // shows everywhere: the whole card is drawn
   auto* blade = new TQuorGrass(nullptr);
   blade->SetWidth(5);
   blade->SetHeight(5);

@@ -87,45 +87,7 @@ class RenderTest : public testing::Test {
   Renderer fRenderer;
 };
 
-// The same texture, but every card drawn as its whole square.
-class WholeCardMaterial : public TTextureMaterialSource {
- public:
-  using TTextureMaterialSource::TTextureMaterialSource;
-  const std::vector<glm::vec2>* VisibleRegion() const override { return nullptr; }
-};
-
 }  // namespace
-
-TEST_F(RenderTest, DrawingOnlyTheVisibleRegionOfCardsLeavesThePictureAsItWas) {
-  PinRandomSeed(3);
-  TfPrincipale window(nullptr);
-  window.AfterConstruction();
-  for (int i = 0; i < 150; ++i) window.AnimationClock().Tick(std::chrono::milliseconds(10));
-  TBitmap tight = Render(window);
-
-  WholeCardMaterial grass(nullptr);
-  WholeCardMaterial flowers(nullptr);
-  grass.SetTexture(window.TextureMaterialSource->Texture());
-  flowers.SetTexture(window.TextureMaterialSource1->Texture());
-  for (auto* child : window.Dummy->Children())
-    if (auto* blade = dynamic_cast<TQuorGrass*>(child)) {
-      blade->SetMaterialSource(blade->MaterialSource() == window.TextureMaterialSource ? &grass : &flowers);
-      blade->generateGrass();  // the same shapes as the first paint drew
-    }
-  TBitmap whole = Render(window);
-
-  // Within one 8-bit step everywhere but where a polygon's edge cuts a pixel of a card seen
-  // almost edge-on: there one pixel spans more of the texture than filtering reaches, and its
-  // samples outside the polygon keep what lay behind. Those are a few single pixels a frame.
-  int changed = 0;
-  for (std::size_t i = 0; i < tight.Pixels.size(); i += 4)
-    for (std::size_t c = 0; c < 3; ++c)
-      if (std::abs(tight.Pixels[i + c] - whole.Pixels[i + c]) > 1) {
-        ++changed;
-        break;
-      }
-  EXPECT_LE(changed, 640 * 480 / 5000) << changed << " pixels changed";
-}
 
 TEST_F(RenderTest, WhereNoCardIsTheGradientShowsExactly) {
   auto window = EmptyWindow();

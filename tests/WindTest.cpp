@@ -41,7 +41,6 @@ class Wind : public testing::Test {
     return {left, right};
   }
 
-  void SetUp() override { fMaterial.SetTexture({1, 1, {255, 255, 255, 255}}); }
 
   framework::TViewport3D fViewport{nullptr};
   framework::TTextureMaterialSource fMaterial{nullptr};

@@ -48,7 +48,6 @@ class TContext3D {
   };
 
   float Layer(const TMaterialSource* Material);
-  static bool IsCard(const TMeshData& Data, int Corners[3]);
 
   glm::mat4 fView{1.0f};
   glm::mat4 fProjection{1.0f};

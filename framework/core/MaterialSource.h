@@ -3,9 +3,6 @@
 
 #include <cstdint>
 #include <span>
-#include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "framework/core/Bitmap.h"
 #include "framework/core/Component.h"
@@ -18,10 +15,6 @@ class TMaterialSource : public TComponent {
 
   // Counts changes, so that whoever keeps a copy (on the GPU, say) knows when to refresh it.
   std::uint64_t Version() const { return fVersion; }
-
-  // The part of texture space where the material can show anything, as a convex polygon in
-  // the unit square; null when that is all of it.
-  virtual const std::vector<glm::vec2>* VisibleRegion() const { return nullptr; }
 
  protected:
   void Changed() { ++fVersion; }
@@ -40,12 +33,8 @@ class TTextureMaterialSource : public TMaterialSource {
   // Throws std::runtime_error when the bytes do not decode.
   void LoadTextureFromPng(std::span<const std::uint8_t> Png) { SetTexture(TBitmap::FromPng(Png)); }
 
-  const std::vector<glm::vec2>* VisibleRegion() const override;
-
  private:
   TBitmap fTexture;
-  mutable std::vector<glm::vec2> fVisibleRegion;
-  mutable std::uint64_t fVisibleRegionVersion = ~std::uint64_t{0};
 };
 
 }  // namespace framework

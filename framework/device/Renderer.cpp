@@ -8,7 +8,6 @@
 #include "framework/core/Context3D.h"
 #include "framework/core/MaterialSource.h"
 #include "framework/core/Viewport3D.h"
-#include "framework/core/VisibleHull.h"
 #include "framework/device/DeviceError.h"
 #include "framework/device/Diagnostics.h"
 
@@ -271,8 +270,6 @@ void Renderer::UploadTextures(const TContext3D& Context) {
   }
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  // The visible region of each texture is worked out for filtering down to this level.
-  glTexParameterf(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LOD, static_cast<float>(kCoarsestMipLevel));
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glGenerateMipmap(GL_TEXTURE_2D_ARRAY);

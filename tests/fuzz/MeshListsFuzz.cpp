@@ -60,9 +60,15 @@ void Set(TMeshData& data, TList list, std::string_view text) {
   data.OnChanged = [&] { ++changes; };
   try {
     switch (list) {
-      case kPoints: data.SetPoints(text); break;
-      case kTexCoordinates: data.SetTexCoordinates(text); break;
-      case kTriangleIndices: data.SetTriangleIndices(text); break;
+      case kPoints:
+        data.SetPoints(text);
+        break;
+      case kTexCoordinates:
+        data.SetTexCoordinates(text);
+        break;
+      case kTriangleIndices:
+        data.SetTriangleIndices(text);
+        break;
     }
   } catch (const std::invalid_argument&) {
     // A rejected list is as if it had never been offered: same data, nobody told.
