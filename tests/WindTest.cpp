@@ -41,7 +41,6 @@ class Wind : public testing::Test {
     return {left, right};
   }
 
-
   framework::TViewport3D fViewport{nullptr};
   framework::TTextureMaterialSource fMaterial{nullptr};
 };
