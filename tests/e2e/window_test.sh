@@ -17,7 +17,7 @@ readonly APP=$1 CLOSE_WINDOW=$2
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-require_tools Xvfb xdotool xwininfo import timeout
+require_tools Xvfb xdotool xwininfo xprop import timeout
 
 WORKDIR=$(mktemp -d)
 readonly WORKDIR
@@ -168,6 +168,17 @@ check_caption() {
     pass "the caption is \"Sylvaro\""
   else
     fail "the caption is \"Sylvaro\"" "got \"$name\""
+  fi
+}
+
+# Desktops match a window to its launcher (sylvaro.desktop) by its class.
+check_window_class() {
+  local class
+  class=$(xprop -id "$window" WM_CLASS 2>/dev/null) || true
+  if [[ $class == 'WM_CLASS(STRING) = "sylvaro", "sylvaro"' ]]; then
+    pass "the window class is \"sylvaro\""
+  else
+    fail "the window class is \"sylvaro\"" "got ${class:-nothing}"
   fi
 }
 
@@ -333,6 +344,7 @@ main() {
 
   if check_window_appears; then
     check_caption
+    check_window_class
     check_client_size
     check_painted_picture
     check_resize
