@@ -48,32 +48,27 @@ TEST(ApplicationTest, RunsTheFramesAskedForAndEndsCleanly) {
   EXPECT_EQ(form->AnimationClock().Time(), std::chrono::milliseconds(20)) << "the clock ticks between frames";
 }
 
-TEST(ApplicationTest, ATextureThatDoesNotDecodeEndsTheRunWithOneLine) {
+// Runs one offscreen frame of a FormClass and expects the run to fail with one line that says
+// something about Cause.
+template <class FormClass>
+void ExpectFailureInOneLine(const std::string& Cause) {
   TApplication application;
   application.SetRunOptions(Offscreen(1));
   application.Initialize();
-  TBrokenForm* form = nullptr;
+  FormClass* form = nullptr;
   application.CreateForm(form);
   CaptureStderr();
   application.Run();
   const std::string error = GetCapturedStderr();
   EXPECT_EQ(application.ExitCode(), 1);
   EXPECT_TRUE(OneLine(error)) << error;
-  EXPECT_NE(error.find("PNG"), std::string::npos) << error;
+  EXPECT_NE(error.find(Cause), std::string::npos) << error;
 }
+
+TEST(ApplicationTest, ATextureThatDoesNotDecodeEndsTheRunWithOneLine) { ExpectFailureInOneLine<TBrokenForm>("PNG"); }
 
 TEST(ApplicationTest, WithoutOpenGl33TheRunEndsWithOneLine) {
   setenv("MESA_GL_VERSION_OVERRIDE", "3.0", 1);
-  TApplication application;
-  application.SetRunOptions(Offscreen(1));
-  application.Initialize();
-  TForm* form = nullptr;
-  application.CreateForm(form);
-  CaptureStderr();
-  application.Run();
-  const std::string error = GetCapturedStderr();
+  ExpectFailureInOneLine<TForm>("OpenGL 3.3");
   unsetenv("MESA_GL_VERSION_OVERRIDE");
-  EXPECT_EQ(application.ExitCode(), 1);
-  EXPECT_TRUE(OneLine(error)) << error;
-  EXPECT_NE(error.find("OpenGL 3.3"), std::string::npos) << error;
 }
