@@ -33,8 +33,6 @@ class TControl3D : public TFmxObject {
   void SetOpacity(float Value) { Change(fOpacity, Value); }
   bool Visible() const { return fVisible; }
   void SetVisible(bool Value) { Change(fVisible, Value); }
-  bool Locked() const { return fLocked; }
-  void SetLocked(bool Value) { fLocked = Value; }
   bool HitTest() const { return fHitTest; }
   void SetHitTest(bool Value) { fHitTest = Value; }
   // Off: the control neither writes nor tests depth, so what is drawn later covers it.
@@ -88,7 +86,6 @@ class TControl3D : public TFmxObject {
   float fDepth = 1;
   float fOpacity = 1;
   bool fVisible = true;
-  bool fLocked = false;
   bool fHitTest = true;
   bool fZWrite = true;
   TContext3D* fPaintContext = nullptr;
