@@ -127,6 +127,15 @@ TEST_F(RenderTest, NearerCardsCoverFartherOnesWhateverTheOrderTheyWereMade) {
   EXPECT_TRUE(Near(Pixel(image, 320, 240), {0, 0, 255})) << Pixel(image, 320, 240);
 }
 
+TEST_F(RenderTest, ANewTextureShowsAtTheNextFrame) {
+  auto window = EmptyWindow();
+  window->TextureMaterialSource->SetTexture({1, 1, {255, 0, 0, 255}});
+  Card(window->Dummy, window->TextureMaterialSource, 0, 0);
+  EXPECT_TRUE(Near(Pixel(Render(*window), 320, 240), {255, 0, 0}));
+  window->TextureMaterialSource->SetTexture({1, 1, {0, 0, 255, 255}});
+  EXPECT_TRUE(Near(Pixel(Render(*window), 320, 240), {0, 0, 255}));
+}
+
 TEST_F(RenderTest, TheMeadowStandsOverTheGradient) {
   PinRandomSeed(42);
   TfPrincipale window(nullptr);

@@ -37,6 +37,7 @@ void TContext3D::BeginScene(const glm::mat4& View, const glm::mat4& Projection) 
   fIndices.clear();
   fItems.clear();
   fOrder.clear();
+  fMaterials.clear();
 }
 
 float TContext3D::Layer(const TMaterialSource* Material) {

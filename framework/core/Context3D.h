@@ -37,7 +37,7 @@ class TContext3D {
   const std::vector<TSceneVertex>& Vertices() const { return fVertices; }
   // Triangles in drawing order, far to near.
   const std::vector<std::uint32_t>& Indices() const { return fIndices; }
-  // Every material drawn so far, in the order first seen; a vertex's Layer indexes it.
+  // The materials of the frame, in the order first drawn; a vertex's Layer indexes them.
   const std::vector<const TMaterialSource*>& Materials() const { return fMaterials; }
 
  private:

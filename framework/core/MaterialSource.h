@@ -11,13 +11,14 @@ namespace framework {
 
 class TMaterialSource : public TComponent {
  public:
-  using TComponent::TComponent;
+  explicit TMaterialSource(TComponent* AOwner) : TComponent(AOwner) { Changed(); }
 
-  // Counts changes, so that whoever keeps a copy (on the GPU, say) knows when to refresh it.
+  // Tells whoever keeps a copy (on the GPU, say) when to refresh it. Versions are never reused,
+  // not even by another material that comes to live at the same address.
   std::uint64_t Version() const { return fVersion; }
 
  protected:
-  void Changed() { ++fVersion; }
+  void Changed();
 
  private:
   std::uint64_t fVersion = 0;
