@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 #include "framework/core/MeshData.h"
 
@@ -15,17 +16,25 @@ std::uint32_t Orderable(float value) {
 }
 
 // A stable least-significant-digit radix sort on the upper 32 bits, a byte at a time: linear in
-// the number of keys, where a comparison sort of a frame's cards costs several times more.
+// the number of keys, where a comparison sort of a frame's cards costs several times more. One
+// pass counts all four bytes; a byte that every key shares (depths in a frame seldom differ in
+// their top byte) needs no pass of its own.
 void SortByUpperHalf(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& scratch) {
+  if (keys.empty()) return;
+  std::size_t counts[4][256] = {};
+  for (std::uint64_t key : keys)
+    for (unsigned digit = 0; digit < 4; ++digit) ++counts[digit][(key >> (32 + 8 * digit)) & 0xFFU];
   scratch.resize(keys.size());
-  for (unsigned shift = 32; shift < 64; shift += 8) {
-    std::size_t start[257] = {};
-    for (std::uint64_t key : keys) ++start[((key >> shift) & 0xFFU) + 1];
-    for (std::size_t digit = 1; digit < 257; ++digit) start[digit] += start[digit - 1];
-    for (std::uint64_t key : keys) scratch[start[(key >> shift) & 0xFFU]++] = key;
+  for (unsigned digit = 0; digit < 4; ++digit) {
+    std::size_t* count = counts[digit];
+    if (count[(keys.front() >> (32 + 8 * digit)) & 0xFFU] == keys.size()) continue;
+    std::size_t start = 0;
+    for (std::size_t value = 0; value < 256; ++value) start += std::exchange(count[value], start);
+    for (std::uint64_t key : keys) scratch[count[(key >> (32 + 8 * digit)) & 0xFFU]++] = key;
     keys.swap(scratch);
   }
 }
+
 }  // namespace
 
 // Buffers are cleared, never released, so a steady scene records its frames without allocating.
@@ -56,7 +65,9 @@ void TContext3D::DrawMesh(const glm::mat4& Model, const TMeshData& Data, const T
 
   const TBoundingBox& box = Data.BoundingBox();
   glm::vec4 centre{(box.Low.X + box.High.X) / 2, (box.Low.Y + box.High.Y) / 2, (box.Low.Z + box.High.Z) / 2, 1.0f};
-  const float depth = (fView * (Model * centre)).z;  // more negative is farther
+  const glm::vec4 world = Model * centre;
+  // Eye-space z alone, more negative farther: one row of the view matrix.
+  const float depth = fView[0][2] * world.x + fView[1][2] * world.y + fView[2][2] * world.z + fView[3][2];
   fOrder.push_back(std::uint64_t{Orderable(depth)} << 32U | fItems.size());
   fItems.push_back({static_cast<std::uint32_t>(fVertices.size()), static_cast<std::uint32_t>(fMeshIndices.size()),
                     static_cast<std::uint32_t>(indices.size())});

@@ -29,8 +29,16 @@ glm::mat4 TMesh::FitMatrix() const {
 }
 
 void TMesh::Render() {
-  if (TContext3D* context = Context())
-    context->DrawMesh(PaintMatrix() * FitMatrix(), fData, fMaterialSource, PaintOpacity());
+  TContext3D* context = Context();
+  if (!context) return;
+  // The fit only scales and moves along the axes, so its product with the paint matrix takes a
+  // quarter of a full matrix product: every card pays it every frame.
+  const glm::mat4 fit = FitMatrix();
+  const glm::mat4& paint = PaintMatrix();
+  glm::mat4 model;
+  for (int axis = 0; axis < 3; ++axis) model[axis] = paint[axis] * fit[axis][axis];
+  model[3] = paint * fit[3];
+  context->DrawMesh(model, fData, fMaterialSource, PaintOpacity());
 }
 
 }  // namespace framework
