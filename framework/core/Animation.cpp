@@ -23,9 +23,10 @@ double Ease(TInterpolationType Interpolation, double Progress) {
 
 TAnimation::~TAnimation() { Stop(); }
 
-TAnimationClock* TAnimation::Clock() const {
-  for (const TFmxObject* p = this; p; p = p->Parent())
-    if (auto* form = dynamic_cast<const TForm*>(p)) return &const_cast<TForm*>(form)->AnimationClock();
+// The form the animation sits on, or failing that the form that owns it.
+TAnimationClock* TAnimation::Clock() {
+  for (TFmxObject* p = this; p; p = p->Parent())
+    if (auto* form = dynamic_cast<TForm*>(p)) return &form->AnimationClock();
   for (TComponent* p = Owner(); p; p = p->Owner())
     if (auto* form = dynamic_cast<TForm*>(p)) return &form->AnimationClock();
   return nullptr;

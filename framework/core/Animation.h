@@ -56,7 +56,7 @@ class TAnimation : public TFmxObject {
 
  private:
   void Step();
-  TAnimationClock* Clock() const;
+  TAnimationClock* Clock();
 
   std::chrono::nanoseconds fDuration{200'000'000};
   bool fAutoReverse = false;

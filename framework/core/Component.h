@@ -10,9 +10,9 @@
 
 namespace framework {
 
-// A component is released by its owner, if it has one; destroying it removes it from its owner.
 class TControl3D;
 
+// A component is released by its owner, if it has one; destroying it removes it from its owner.
 class TComponent : public TPersistent {
  public:
   explicit TComponent(TComponent* AOwner);

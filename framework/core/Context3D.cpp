@@ -64,7 +64,8 @@ void TContext3D::DrawMesh(const glm::mat4& Model, const TMeshData& Data, const T
   if (*std::ranges::max_element(indices) >= vertices.size()) return;
 
   const TBoundingBox& box = Data.BoundingBox();
-  glm::vec4 centre{(box.Low.X + box.High.X) / 2, (box.Low.Y + box.High.Y) / 2, (box.Low.Z + box.High.Z) / 2, 1.0f};
+  const glm::vec4 centre{(box.Low.X + box.High.X) / 2, (box.Low.Y + box.High.Y) / 2, (box.Low.Z + box.High.Z) / 2,
+                         1.0f};
   const glm::vec4 world = Model * centre;
   // Eye-space z alone, more negative farther: one row of the view matrix.
   const float depth = fView[0][2] * world.x + fView[1][2] * world.y + fView[2][2] * world.z + fView[3][2];

@@ -15,8 +15,6 @@ union SDL_Event;
 
 namespace framework {
 
-class Renderer;
-
 // How Run drives the main form. The defaults make a desktop program: a window, the real-time
 // clock, running until the window closes.
 struct TRunOptions {
