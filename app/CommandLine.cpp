@@ -1,11 +1,11 @@
 #include "app/CommandLine.h"
 
-#include <unistd.h>
-
 #include <charconv>
 #include <filesystem>
 #include <limits>
 #include <string_view>
+
+#include "framework/device/Platform.h"
 
 const char* const kVersion = "Sylvaro 1.0.0.0";
 
@@ -60,7 +60,7 @@ std::string WritablePath(std::string_view option, std::string_view text) {
   const fs::path path(text);
   if (text.empty() || fs::is_directory(path)) Bad(option, Quoted(text) + " is not a file name");
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  if (!fs::is_directory(folder) || access(folder.c_str(), W_OK) != 0)
+  if (!fs::is_directory(folder) || !framework::platform::CanWriteIn(folder))
     Bad(option, "cannot write in " + Quoted(folder.string()));
   return std::string(text);
 }

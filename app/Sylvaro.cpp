@@ -14,6 +14,7 @@ constexpr int kBadUsage = 2;
 }
 
 int main(int argc, char** argv) {
+  framework::TApplication Application;
   TCommandLine line;
   try {
     line = ParseCommandLine({argv + 1, static_cast<std::size_t>(argc - 1)});
@@ -29,7 +30,6 @@ int main(int argc, char** argv) {
   if (line.Seed) framework::PinRandomSeed(*line.Seed);
   if (line.Blades) TfPrincipale::SetBladeCount(*line.Blades);
 
-  framework::TApplication Application;
   Application.SetRunOptions(line.Run);
   Application.Initialize();
   Application.CreateForm(fPrincipale);

@@ -16,7 +16,7 @@
 
 #include "app/principale.h"
 #include "framework/core/Random.h"
-#include "framework/device/OffscreenContext.h"
+#include "framework/device/Platform.h"
 #include "framework/device/Renderer.h"
 
 namespace {

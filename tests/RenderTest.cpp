@@ -9,7 +9,7 @@
 #include "app/principale.h"
 #include "components/QuorGrass.h"
 #include "framework/core/Random.h"
-#include "framework/device/OffscreenContext.h"
+#include "framework/device/Platform.h"
 #include "framework/device/Renderer.h"
 
 using namespace framework;

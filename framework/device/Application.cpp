@@ -3,34 +3,19 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 
 #include "framework/device/DeviceError.h"
 #include "framework/device/Diagnostics.h"
-#include "framework/device/OffscreenContext.h"
+#include "framework/device/Platform.h"
 #include "framework/device/Renderer.h"
 #include "framework/device/Window.h"
 
 namespace framework {
 
-namespace {
-
-constexpr const char* kNoDisplay = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-
-// Desktops match a window to its launcher by this name: the program's, in lower case.
-void SetApplicationId() {
-  std::string id = program_invocation_short_name;
-  std::ranges::transform(id, id.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  setenv("SDL_VIDEO_X11_WMCLASS", id.c_str(), 0);
-  setenv("SDL_VIDEO_WAYLAND_WMCLASS", id.c_str(), 0);
-  SDL_SetHint(SDL_HINT_APP_NAME, program_invocation_short_name);
-}
-
-}  // namespace
+TApplication::TApplication() : TComponent(nullptr) { platform::AttachConsole(); }
 
 TApplication::~TApplication() {
   DestroyComponents();
@@ -41,20 +26,24 @@ TApplication::~TApplication() {
 // way have printed their own complaints; a desktop program should say so once, plainly.
 // Offscreen runs still take SDL's events, for the quit requests that SIGINT and SIGTERM make.
 void TApplication::Initialize() {
-  const bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  const std::optional<std::string> missingDisplay = fOptions.Offscreen ? std::nullopt : platform::MissingDisplay();
+  if (missingDisplay) {
+    fInitError = *missingDisplay;
+    return;
+  }
   if (fOptions.Offscreen) {
     fInitialized = SDL_Init(SDL_INIT_EVENTS) == 0;
-  } else if (!driverChosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-    fInitError = kNoDisplay;
-    return;
   } else {
-    SetApplicationId();
+    platform::PrepareVideo();
     fInitialized = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0;
   }
-  if (!fInitialized)
+  if (!fInitialized) {
     fInitError = std::string("cannot start the platform's services: ") + SDL_GetError();
-  else if (!fOptions.Offscreen && !driverChosen && !ShowsWindows(SDL_GetCurrentVideoDriver()))
-    fInitError = kNoDisplay;
+    return;
+  }
+  platform::ForwardQuitRequests();
+  if (!fOptions.Offscreen && !std::getenv("SDL_VIDEODRIVER") && !ShowsWindows(SDL_GetCurrentVideoDriver()))
+    fInitError = "no display to open a window on";
 }
 
 bool TApplication::ShowsWindows(std::string_view VideoDriver) {
@@ -109,7 +98,7 @@ void TApplication::RunMessageLoop() {
     bool quit = false;
     if (SDL_WaitEventTimeout(&event, std::max(0, static_cast<int>(wait.count())))) {
       do {
-        quit = !HandleEvent(event, window ? window->Id() : 0, exposed);
+        quit = !HandleEvent(event, window ? &*window : nullptr, exposed);
       } while (!quit && SDL_PollEvent(&event));
     }
     if (quit) break;  // a run asked to end still leaves its screenshot and figures
@@ -147,16 +136,20 @@ void TApplication::RunMessageLoop() {
     ReportFrameStats(frameMilliseconds, std::chrono::duration<double>(Clock::now() - loopStart).count());
 }
 
-bool TApplication::HandleEvent(const SDL_Event& Event, unsigned WindowId, bool& Exposed) {
+bool TApplication::HandleEvent(const SDL_Event& Event, const Window* MainWindow, bool& Exposed) {
   if (Event.type == SDL_QUIT) return false;
-  if (Event.type != SDL_WINDOWEVENT || Event.window.windowID != WindowId) return true;
+  if (Event.type != SDL_WINDOWEVENT || !MainWindow || Event.window.windowID != MainWindow->Id()) return true;
   switch (Event.window.event) {
     case SDL_WINDOWEVENT_CLOSE:
       return false;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-      fMainForm->SetClientWidth(Event.window.data1);
-      fMainForm->SetClientHeight(Event.window.data2);
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      int width = 0;
+      int height = 0;
+      MainWindow->ClientSize(width, height);
+      fMainForm->SetClientWidth(width);
+      fMainForm->SetClientHeight(height);
       Exposed = true;
+    }
       break;
     case SDL_WINDOWEVENT_EXPOSED:
       Exposed = true;

@@ -36,7 +36,8 @@ struct TRunOptions {
 
 class TApplication : public TComponent {
  public:
-  TApplication() : TComponent(nullptr) {}
+  // Starts before anything is printed: on Windows it finds the console the program was started from.
+  TApplication();
   ~TApplication() override;
 
   // Must come before Initialize.
@@ -66,7 +67,7 @@ class TApplication : public TComponent {
   void CreateForms();
   void RunMessageLoop();
   // False when the event ends the loop.
-  bool HandleEvent(const SDL_Event& Event, unsigned WindowId, bool& Exposed);
+  bool HandleEvent(const SDL_Event& Event, const class Window* MainWindow, bool& Exposed);
   // Frames, median and 95th-percentile frame time, and frames per second over the whole run.
   static void ReportFrameStats(std::vector<double>& FrameMilliseconds, double Seconds);
 

@@ -1,12 +1,14 @@
 #include "framework/device/Diagnostics.h"
 
-#include <cerrno>
 #include <cstdio>
+
+#include "framework/device/Platform.h"
 
 namespace framework {
 
 void Report(std::string_view Message) {
-  std::fprintf(stderr, "%s: %.*s\n", program_invocation_short_name, static_cast<int>(Message.size()), Message.data());
+  static const std::string program = platform::ProgramName();
+  std::fprintf(stderr, "%s: %.*s\n", program.c_str(), static_cast<int>(Message.size()), Message.data());
 }
 
 }  // namespace framework

@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 #include "framework/device/DeviceError.h"
+#include "framework/device/Platform.h"
 
 namespace framework {
 
@@ -23,6 +26,9 @@ Window::Window(const std::string& Title, int Width, int Height) {
     SDL_DestroyWindow(fWindow);
     throw DeviceError("no OpenGL 3.3 core context: " + error);
   }
+  fScale = platform::WindowScale(fWindow);
+  if (fScale != 1)
+    SDL_SetWindowSize(fWindow, static_cast<int>(std::lround(Width * fScale)), static_cast<int>(std::lround(Height * fScale)));
   // Without vsync the animation clock alone paces the frames.
   if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
   SDL_ShowWindow(fWindow);
@@ -34,6 +40,12 @@ Window::~Window() {
 }
 
 unsigned Window::Id() const { return SDL_GetWindowID(fWindow); }
+
+void Window::ClientSize(int& Width, int& Height) const {
+  SDL_GetWindowSize(fWindow, &Width, &Height);
+  Width = static_cast<int>(std::lround(Width / fScale));
+  Height = static_cast<int>(std::lround(Height / fScale));
+}
 
 void Window::DrawableSize(int& Width, int& Height) const { SDL_GL_GetDrawableSize(fWindow, &Width, &Height); }
 

@@ -16,6 +16,8 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   unsigned Id() const;
+  // The client area in logical units.
+  void ClientSize(int& Width, int& Height) const;
   // The client area in pixels, which exceeds the logical size on high-density screens.
   void DrawableSize(int& Width, int& Height) const;
   void Present();
@@ -23,6 +25,8 @@ class Window {
  private:
   SDL_Window* fWindow = nullptr;
   void* fContext = nullptr;
+  // Window-size units per logical unit that SDL does not apply itself.
+  double fScale = 1;
 };
 
 }  // namespace framework

@@ -1,0 +1,101 @@
+#include <SDL.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "framework/device/DeviceError.h"
+#include "framework/device/Platform.h"
+
+namespace framework::platform {
+
+namespace {
+
+// Keeps a standard stream the parent already sent somewhere (a file, a pipe); only a stream
+// with nowhere to go is pointed at the console.
+void UseConsoleFor(DWORD Handle, FILE* Stream, const char* Mode) {
+  const HANDLE current = GetStdHandle(Handle);
+  if (current != nullptr && current != INVALID_HANDLE_VALUE && GetFileType(current) != FILE_TYPE_UNKNOWN) return;
+  if (std::freopen("CONOUT$", Mode, Stream)) std::setvbuf(Stream, nullptr, _IONBF, 0);
+}
+
+BOOL WINAPI OnConsoleEvent(DWORD Event) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  // After a handler returns from these, Windows ends the process at once; waiting here lets
+  // the message loop finish the run (its screenshot, its figures) until the system's timeout.
+  if (Event == CTRL_CLOSE_EVENT || Event == CTRL_LOGOFF_EVENT || Event == CTRL_SHUTDOWN_EVENT) Sleep(INFINITE);
+  return TRUE;
+}
+
+}  // namespace
+
+void AttachConsole() {
+  if (!::AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  UseConsoleFor(STD_OUTPUT_HANDLE, stdout, "w");
+  UseConsoleFor(STD_ERROR_HANDLE, stderr, "w");
+}
+
+std::string ProgramName() {
+  wchar_t path[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  if (length == 0 || length == MAX_PATH) return "Sylvaro";
+  return std::filesystem::path(path).stem().string();
+}
+
+bool CanWriteIn(const std::filesystem::path& Folder) {
+  constexpr int kWrite = 2;
+  return _waccess(Folder.c_str(), kWrite) == 0;
+}
+
+// Window sizes are in logical units: SDL scales them by the monitor's DPI, and again when the
+// window moves to a monitor with another DPI, as the manifest's per-monitor awareness asks.
+void PrepareVideo() {
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
+}
+
+std::optional<std::string> MissingDisplay() { return {}; }
+
+void ForwardQuitRequests() { SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
+
+double WindowScale(SDL_Window*) { return 1; }
+
+}  // namespace framework::platform
+
+namespace framework {
+
+struct OffscreenContext::Handles {
+  SDL_Window* Window = nullptr;
+  SDL_GLContext Context = nullptr;
+};
+
+// Windows has no context without a window: a hidden one carries it, and drawing goes only into
+// framebuffer objects, as on every system.
+OffscreenContext::OffscreenContext() : fHandles(std::make_unique<Handles>()) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    throw DeviceError(std::string("no offscreen OpenGL: ") + SDL_GetError());
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  fHandles->Window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (fHandles->Window) fHandles->Context = SDL_GL_CreateContext(fHandles->Window);
+  if (!fHandles->Context) {
+    const std::string error = SDL_GetError();
+    if (fHandles->Window) SDL_DestroyWindow(fHandles->Window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw DeviceError("no offscreen OpenGL 3.3 core context could be created: " + error);
+  }
+}
+
+OffscreenContext::~OffscreenContext() {
+  SDL_GL_DeleteContext(fHandles->Context);
+  SDL_DestroyWindow(fHandles->Window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace framework

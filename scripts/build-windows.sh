@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds the Windows program on Debian with mingw-w64, for ARCH i686 (32-bit) or x86_64:
+#   scripts/build-windows.sh ARCH
+# Leaves build-windows/ARCH/Sylvaro.exe and build-windows/ARCH/Sylvaro-VERSION-ARCH.zip (the
+# program, a short readme and the licences of everything linked into it). The libraries are
+# built once from Debian's source packages and kept in the user's cache, outside the clone.
+set -euo pipefail
+arch=${1:-}
+case $arch in
+  i686 | x86_64) ;;
+  *)
+    echo "usage: $0 i686|x86_64" >&2
+    exit 2
+    ;;
+esac
+cd "$(dirname "$0")/.."
+root=$PWD
+# shellcheck source=scripts/lib/debian.sh
+source scripts/lib/debian.sh
+
+debian_arch=${arch//_/-}
+install_missing cmake ninja-build meson pkg-config dpkg-dev imagemagick zip \
+  "g++-mingw-w64-$debian_arch-posix" "binutils-mingw-w64-$debian_arch"
+# apt-get source needs a source entry, which machines are seldom given.
+apt-cache showsrc libsdl2 >/dev/null 2>&1 || apt_add_entry sylvaro-sources deb-src "$(apt_codename)"
+
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/sylvaro-windows
+prefix=$(scripts/windows/build-libraries.sh "$arch" "$cache")
+
+out=build-windows/$arch
+cmake -S . -B "$out/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$root/scripts/windows/toolchain.cmake" \
+  -DSYLVARO_WINDOWS_ARCH="$arch" -DSYLVARO_WINDOWS_PREFIX="$prefix" -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$out/build" --target Sylvaro
+"$arch-w64-mingw32-strip" -o "$out/Sylvaro.exe" "$out/build/app/Sylvaro.exe"
+
+version=$(sed -n 's/^project(Sylvaro VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+package=Sylvaro-$version-$arch
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+mkdir -p "$stage/$package/licences"
+cp "$out/Sylvaro.exe" "$stage/$package/"
+cp app/windows/README.txt "$stage/$package/README.txt"
+cp "$prefix"/licences/*.txt "$stage/$package/licences/"
+rm -f "$out/$package.zip"
+(cd "$stage" && zip -qr -X "$root/$out/$package.zip" "$package")
+echo "built $out/Sylvaro.exe and $out/$package.zip"

@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Cross-builds the libraries Sylvaro links, static, for Windows on ARCH, from Debian's source
+# packages of this release (Debian ships none of them built for mingw-w64):
+#   scripts/windows/build-libraries.sh ARCH CACHE_DIR
+# Prints the install prefix. The prefix is named after the architecture, the source versions,
+# the compiler and this script, so a finished one is reused as it is and any change builds anew.
+set -euo pipefail
+arch=$1
+cache=$2
+self=$(realpath "$0")
+here=$(dirname "$self")
+host=$arch-w64-mingw32
+jobs=$(nproc)
+
+sources=(zlib libpng1.6 libsdl2 libepoxy glm nlohmann-json3)
+mkdir -p "$cache/sources"
+cd "$cache/sources"
+# apt-get source stops at the first file it cannot fetch; what it did fetch is checked against
+# the signed index, and for a package whose Debian part is missing the upstream tarball alone
+# is enough, since no Debian patch matters to a static cross-build.
+for package in "${sources[@]}"; do
+  ls "${package}"_*.dsc >/dev/null 2>&1 && continue
+  apt-get source -qq --download-only "$package" >&2 || ls "${package}"_*.orig.tar.* >/dev/null 2>&1
+done
+
+versions=$(ls -- *.dsc | sort | tr '\n' ' ')
+compiler=$("$host-g++-posix" --version | head -1)
+key=$( (echo "$versions $compiler"; cat "$self" "$here/toolchain.cmake") | sha256sum | cut -c1-16)
+prefix=$cache/$arch-$key
+if [ -e "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
+
+work=$(mktemp -d "$cache/work-$arch.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+# Prefixes of older versions or recipes go, so that the cache holds one per architecture.
+rm -rf "${cache:?}/$arch-"*
+mkdir -p "$prefix/licences"
+
+# unpack PACKAGE: the source tree in $work, Debian's patches applied where Debian's part exists.
+unpack() {
+  local package=$1 dsc
+  dsc=$(ls "$cache/sources/${package}"_*.dsc)
+  if ls "$cache/sources/${package}"_*.debian.tar.* >/dev/null 2>&1; then
+    (cd "$work" && dpkg-source --no-check -x "$dsc" "$package" >&2)
+  else
+    mkdir -p "$work/$package"
+    tar -xf "$(ls "$cache/sources/${package}"_*.orig.tar.*)" -C "$work/$package" --strip-components=1
+  fi
+  echo "$work/$package"
+}
+
+cmake_build() {
+  local source=$1
+  shift
+  cmake -S "$source" -B "$source/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$here/toolchain.cmake" -DSYLVARO_WINDOWS_ARCH="$arch" -DSYLVARO_WINDOWS_PREFIX="$prefix" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >&2
+  cmake --build "$source/build" -j "$jobs" >&2
+  cmake --install "$source/build" >&2
+}
+
+licence() { cp "$2" "$prefix/licences/$1.txt"; }
+
+src=$(unpack zlib)
+# Debian's zlib source has no Windows makefile, and its CMake build names the static library
+# unlike every finder; the library is a handful of C files.
+mkdir -p "$prefix/lib" "$prefix/include"
+for unit in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees trees \
+  uncompr zutil; do
+  "$host-gcc-posix" -O2 -c "$src/$unit.c" -o "$src/$unit.o"
+done
+"$host-ar" rcs "$prefix/lib/libz.a" "$src"/*.o
+install -m 644 "$src/zlib.h" "$src/zconf.h" "$prefix/include/"
+licence zlib "$src/debian/copyright"
+
+src=$(unpack libpng1.6)
+cmake_build "$src" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DZLIB_ROOT="$prefix"
+licence libpng "$src/LICENSE"
+
+src=$(unpack libsdl2)
+# Only what a window with an OpenGL context needs.
+cmake_build "$src" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
+  -DSDL_AUDIO=OFF -DSDL_RENDER=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF \
+  -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_VULKAN=OFF -DSDL_DIRECTX=OFF \
+  -DSDL_RENDER_D3D=OFF -DSDL_WASAPI=OFF
+licence SDL2 "$src/LICENSE.txt"
+
+src=$(unpack libepoxy)
+cat >"$work/meson-cross.ini" <<INI
+[binaries]
+c = '$host-gcc-posix'
+ar = '$host-ar'
+strip = '$host-strip'
+windres = '$host-windres'
+pkgconfig = 'pkg-config'
+
+[host_machine]
+system = 'windows'
+cpu_family = '$arch'
+cpu = '$arch'
+endian = 'little'
+INI
+meson setup "$src/build" "$src" --cross-file "$work/meson-cross.ini" --prefix "$prefix" --libdir lib \
+  --buildtype release -Ddefault_library=static -Degl=no -Dglx=no -Dx11=false -Dtests=false -Ddocs=false >&2
+ninja -C "$src/build" -j "$jobs" install >&2
+# epoxy's description asks for a "gl" package: on Windows, the system's own opengl32.
+cat >"$prefix/lib/pkgconfig/gl.pc" <<PC
+Name: gl
+Description: the system's OpenGL
+Version: 1.2
+Libs: -lopengl32
+PC
+licence libepoxy "$src/COPYING"
+
+src=$(unpack glm)
+cmake_build "$src" -DGLM_TEST_ENABLE=OFF -DBUILD_TESTING=OFF
+licence GLM "$src/copying.txt"
+
+src=$(unpack nlohmann-json3)
+cmake_build "$src" -DJSON_BuildTests=OFF -DJSON_Install=ON
+licence nlohmann-json "$src/LICENSE.MIT"
+
+# The compiler's own runtime, linked in statically as well.
+licence mingw-w64-runtime "/usr/share/doc/mingw-w64-${arch//_/-}-dev/copyright"
+licence gcc-runtime "/usr/share/doc/gcc-mingw-w64-base/copyright"
+
+touch "$prefix/.complete"
+echo "$prefix"
