@@ -12,6 +12,11 @@ here=$(dirname "$self")
 host=$arch-w64-mingw32
 jobs=$(nproc)
 
+mkdir -p "$cache"
+# One build per cache at a time: a second one waits, then finds the prefix finished.
+exec 9>"$cache/lock"
+flock 9
+
 sources=(zlib libpng1.6 libsdl2 libepoxy glm nlohmann-json3)
 mkdir -p "$cache/sources"
 cd "$cache/sources"
