@@ -7,8 +7,8 @@ source "$(dirname "$0")/lib/debian.sh"
 
 install_missing \
   build-essential cmake pkg-config \
-  libsdl2-dev libepoxy-dev libpng-dev libglm-dev nlohmann-json3-dev \
+  libsdl2-dev libepoxy-dev libpng-dev libglm-dev nlohmann-json3-dev libx11-dev \
   libgl1-mesa-dri libegl-mesa0 libegl-dev libgl-dev \
   googletest libgtest-dev libgmock-dev libbenchmark-dev \
-  xvfb xauth xdotool x11-utils imagemagick jq \
+  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick jq \
   time gnuplot-nox  # for the benchmark scripts only

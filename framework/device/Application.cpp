@@ -149,8 +149,7 @@ bool TApplication::HandleEvent(const SDL_Event& Event, const Window* MainWindow,
       fMainForm->SetClientWidth(width);
       fMainForm->SetClientHeight(height);
       Exposed = true;
-    }
-      break;
+    } break;
     case SDL_WINDOWEVENT_EXPOSED:
       Exposed = true;
       break;

@@ -1,8 +1,8 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
-#include <unistd.h>
 #include <epoxy/egl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>

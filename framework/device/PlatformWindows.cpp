@@ -75,8 +75,7 @@ struct OffscreenContext::Handles {
 // Windows has no context without a window: a hidden one carries it, and drawing goes only into
 // framebuffer objects, as on every system.
 OffscreenContext::OffscreenContext() : fHandles(std::make_unique<Handles>()) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    throw DeviceError(std::string("no offscreen OpenGL: ") + SDL_GetError());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw DeviceError(std::string("no offscreen OpenGL: ") + SDL_GetError());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -28,7 +28,8 @@ Window::Window(const std::string& Title, int Width, int Height) {
   }
   fScale = platform::WindowScale(fWindow);
   if (fScale != 1)
-    SDL_SetWindowSize(fWindow, static_cast<int>(std::lround(Width * fScale)), static_cast<int>(std::lround(Height * fScale)));
+    SDL_SetWindowSize(fWindow, static_cast<int>(std::lround(Width * fScale)),
+                      static_cast<int>(std::lround(Height * fScale)));
   // Without vsync the animation clock alone paces the frames.
   if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
   SDL_ShowWindow(fWindow);

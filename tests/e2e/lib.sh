@@ -1,5 +1,5 @@
 # shellcheck shell=bash
-# What window_test.sh and cli_test.sh have in common: the "ok"/"not ok"
+# What the end-to-end scripts have in common: the "ok"/"not ok"
 # reporting, waiting, and judging a picture of the meadow. Sourced, never run.
 
 readonly SKY_BLUE="9 213 237"  # #09D5ED, the top edge of the background
@@ -60,6 +60,25 @@ one_line() {
   text=$(<"$1")
   # $(...) drops the final newline, so an empty tail means the line was ended.
   [[ -n $text && $text != *$'\n'* && -z $(tail -c1 "$1") ]]
+}
+
+# --- the X server ------------------------------------------------------------
+
+# start_xvfb: a private X server; sets DISPLAY and xvfb_pid, logs into $WORKDIR.
+start_xvfb() {
+  local display_file=$WORKDIR/display
+  # -displayfd lets Xvfb pick a free display itself and tells us once it
+  # accepts connections, so parallel runs cannot race for the same number.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    3>"$display_file" 2>"$WORKDIR/xvfb.log" &
+  xvfb_pid=$!
+  if ! wait_until 10 test -s "$display_file"; then
+    echo "Bail out! Xvfb did not start; see $WORKDIR/xvfb.log"
+    failures=1
+    exit 1
+  fi
+  DISPLAY=":$(head -n1 "$display_file")"
+  export DISPLAY
 }
 
 # --- the picture -------------------------------------------------------------

@@ -46,22 +46,6 @@ trap 'exit 143' TERM HUP
 
 # --- the X server ------------------------------------------------------------
 
-start_xvfb() {
-  local display_file=$WORKDIR/display
-  # -displayfd lets Xvfb pick a free display itself and tells us once it
-  # accepts connections, so parallel runs cannot race for the same number.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
-    3>"$display_file" 2>"$WORKDIR/xvfb.log" &
-  xvfb_pid=$!
-  if ! wait_until 10 test -s "$display_file"; then
-    echo "Bail out! Xvfb did not start; see $WORKDIR/xvfb.log"
-    failures=1
-    exit 1
-  fi
-  DISPLAY=":$(head -n1 "$display_file")"
-  export DISPLAY
-}
-
 # Whatever the caller's desktop runs, SDL must pick this Xvfb, and the run
 # without a display must find no Wayland compositor either (libwayland falls
 # back to wayland-0 under XDG_RUNTIME_DIR when WAYLAND_DISPLAY is unset).
@@ -80,7 +64,7 @@ start_app() {
   # SDL leaves an ignored signal alone, so Ctrl-C would never reach it. Job
   # control also gives the program a process group of its own to kill.
   set -m
-  "$APP" >"$WORKDIR/app.out" 2>"$WORKDIR/app.err" &
+  "$APP" "$@" >"$WORKDIR/app.out" 2>"$WORKDIR/app.err" &
   app_pid=$!
   set +m
   window=""
@@ -336,6 +320,46 @@ check_without_display() {
   fi
 }
 
+# X desktops state their scale in the Xft.dpi resource. At 192 DPI the client area of 640x480
+# logical units is 1280x960 pixels and the scene is drawn at that size: the picture at 96 DPI,
+# only finer.
+check_scaled_desktop() {
+  local run=(--seed 5 --tick-ms 10 --frames 40) plain=$WORKDIR/dpi-96.png scaled=$WORKDIR/dpi-192.png size
+  start_app "${run[@]}" --screenshot "$plain"
+  ends_within 60 || true
+  echo "Xft.dpi: 192" | xrdb -merge
+  start_app "${run[@]}" --screenshot "$scaled"
+  if wait_for_window; then
+    size=$(client_size) || true
+    expect_that "at 192 DPI the client area is 1280x960 pixels" "got ${size:-no window}" test "$size" = 1280x960
+  else
+    fail "at 192 DPI the client area is 1280x960 pixels" "no window"
+  fi
+  if ! ends_within 60 || ((exit_status != 0)); then
+    fail "at 192 DPI a run of 40 frames ends with status 0" "status ${exit_status:-none}"
+  fi
+  xrdb -remove
+  [[ -f $plain && -f $scaled ]] || {
+    fail "at 192 DPI the picture is the 96-DPI picture, finer" "a screenshot is missing"
+    return
+  }
+  expect_that "at 192 DPI the scene is drawn at 1280x960" "got $(image_size "$scaled")" \
+    test "$(image_size "$scaled")" = 1280x960
+  local error
+  convert "$plain" -resize 1280x960! "$WORKDIR/dpi-96-enlarged.png"
+  error=$(compare -metric RMSE "$WORKDIR/dpi-96-enlarged.png" "$scaled" null: 2>&1 | sed 's/.*(\(.*\))/\1/') || true
+  # Measured: 0.018 for the same scene, 0.13 for another seed.
+  expect_that "at 192 DPI the picture is the 96-DPI picture, finer (RMSE $error)" "too far apart" \
+    awk -v e="$error" 'BEGIN { exit !(e != "" && e < 0.06) }'
+}
+
+# expect_that WHAT WHY COMMAND...: one check that COMMAND succeeds, WHY saying what went wrong.
+expect_that() {
+  local what=$1 why=$2
+  shift 2
+  if "$@"; then pass "$what"; else fail "$what" "$why"; fi
+}
+
 main() {
   isolate_from_desktop
   check_without_display
@@ -352,6 +376,7 @@ main() {
   fi
   check_signal INT
   check_signal TERM
+  check_scaled_desktop
   finish
 }
 

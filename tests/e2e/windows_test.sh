@@ -1,0 +1,273 @@
+#!/usr/bin/env bash
+# The Windows programs: checked as files, then run under Wine on a private Xvfb server and
+# held against the Linux program doing the same run.
+#
+#   windows_test.sh LINUX_SYLVARO CLOSE_WINDOW_BINARY WINDOWS_BUILD_DIR
+#
+# WINDOWS_BUILD_DIR holds i686/ and x86_64/ as scripts/build-windows.sh leaves them. The
+# 32-bit program runs under 32-bit Wine, which these machines run only through qemu-i386;
+# scripts/windows/install-wine.sh sets that up. Prints one "ok - ..." or "not ok - ..." line
+# per check and exits 1 if any failed.
+set -euo pipefail
+
+if (($# != 3)); then
+  echo "usage: $0 LINUX_SYLVARO CLOSE_WINDOW_BINARY WINDOWS_BUILD_DIR" >&2
+  exit 2
+fi
+readonly LINUX_APP=$1 CLOSE_WINDOW=$2 BUILDS=$3
+
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+require_tools Xvfb wine wineserver xdotool xwininfo jq compare unzip file
+
+readonly VERSION=1.0.0.0
+# One offscreen run, done by every build: the same seed and fixed tick give the same scene.
+readonly TWIN_RUN=(--offscreen --seed 5 --tick-ms 10)
+# The system DLLs a program may import; anything else would have to ship beside it.
+readonly SYSTEM_DLLS="advapi32 comdlg32 gdi32 imm32 kernel32 msvcrt ole32 oleaut32 opengl32 setupapi shell32 user32
+  version winmm"
+
+WORKDIR=$(mktemp -d)
+readonly WORKDIR
+xvfb_pid=""
+app_pid=""
+
+cleanup() {
+  if [[ -n $app_pid ]]; then kill -KILL "$app_pid" 2>/dev/null || true; fi
+  WINEPREFIX=$WORKDIR/wine wineserver -k 2>/dev/null || true
+  if [[ -n $xvfb_pid ]]; then
+    kill -TERM "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  if ((failures == 0)); then
+    rm -rf "$WORKDIR"
+  else
+    echo "# logs and pictures kept in $WORKDIR"
+  fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
+
+export WINEPREFIX=$WORKDIR/wine WINEDEBUG=-all
+# No prompts to fetch Wine's .NET and HTML engines, which nothing here uses.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+# --- the files ---------------------------------------------------------------
+
+# check_files ARCH FORMAT: the program, its headers, resources and zip.
+check_files() {
+  local arch=$1 format=$2 exe=$BUILDS/$1/Sylvaro.exe
+  local objdump=$arch-w64-mingw32-objdump windres=$arch-w64-mingw32-windres
+  if [[ ! -f $exe ]]; then
+    fail "$arch: Sylvaro.exe is built" "no $exe"
+    return 1
+  fi
+  expect "$arch: a $format GUI program" grep -q "^$format executable (GUI)" <(file -b "$exe")
+
+  local dll foreign=()
+  for dll in $("$objdump" -p "$exe" | awk '/DLL Name:/ {print tolower($3)}'); do
+    [[ " ${SYSTEM_DLLS//$'\n'/ } " == *" ${dll%.dll} "* ]] || foreign+=("$dll")
+  done
+  if ((${#foreign[@]} == 0)); then
+    pass "$arch: imports only system DLLs"
+  else
+    fail "$arch: imports only system DLLs" "also ${foreign[*]}"
+  fi
+
+  local resources=$WORKDIR/$arch.rc
+  "$windres" --input-format=coff -i "$exe" -O rc -o "$resources"
+  local value missing=()
+  for value in '"FileVersion", "'$VERSION'"' '"ProductVersion", "'$VERSION'"' \
+    '"FileDescription", "Sylvaro"' '"ProductName", "Sylvaro"' "FILEVERSION ${VERSION//./, }" \
+    "PRODUCTVERSION ${VERSION//./, }"; do
+    grep -qF "$value" "$resources" || missing+=("$value")
+  done
+  if ((${#missing[@]} == 0)); then
+    pass "$arch: version resource 1.0.0.0, \"Sylvaro\""
+  else
+    fail "$arch: version resource 1.0.0.0, \"Sylvaro\"" "missing ${missing[*]}"
+  fi
+
+  missing=()
+  for value in PerMonitorV2 true/pm Microsoft.Windows.Common-Controls '6.0.0.0' asInvoker \
+    35138b9a-5d96-4fbd-8e2d-a2440225f93a 4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38 \
+    1f676c76-80e1-4239-95bb-83d0f6d0da78 8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a; do
+    sed -n '/RT_MANIFEST/,/^END/p' "$resources" | grep -qF "$value" || missing+=("$value")
+  done
+  if ((${#missing[@]} == 0)); then
+    pass "$arch: manifest (per-monitor DPI, common controls 6, asInvoker, Windows 7 to 11)"
+  else
+    fail "$arch: manifest" "missing ${missing[*]}"
+  fi
+  expect "$arch: the program has its icon" grep -q "RT_GROUP_ICON" "$resources"
+
+  local zip=$BUILDS/$arch/Sylvaro-$VERSION-$arch.zip listing
+  listing=$(unzip -Z1 "$zip" 2>/dev/null) || true
+  missing=()
+  for value in Sylvaro.exe README.txt licences/SDL2.txt licences/libepoxy.txt licences/libpng.txt \
+    licences/zlib.txt licences/GLM.txt licences/nlohmann-json.txt licences/mingw-w64-runtime.txt \
+    licences/gcc-runtime.txt; do
+    grep -qx "Sylvaro-$VERSION-$arch/$value" <<<"$listing" || missing+=("$value")
+  done
+  if ((${#missing[@]} == 0)); then
+    pass "$arch: the zip holds the program, a readme and the licences"
+  else
+    fail "$arch: the zip holds the program, a readme and the licences" "missing ${missing[*]}"
+  fi
+}
+
+# expect WHAT COMMAND...: one check that COMMAND succeeds.
+expect() {
+  local what=$1
+  shift
+  if "$@"; then pass "$what"; else fail "$what"; fi
+}
+
+# --- the runs ----------------------------------------------------------------
+
+# same_scene A B: the two dumps agree, numbers within what another C library's sine changes.
+same_scene() {
+  jq -e -n --slurpfile a "$1" --slurpfile b "$2" '
+    def close($x; $y):
+      if ($x | type) == "number" and ($y | type) == "number" then
+        ($x - $y | fabs) <= 1e-6 * ([1, ($x | fabs)] | max)
+      elif ($x | type) == "array" and ($y | type) == "array" then
+        ($x | length) == ($y | length) and all(range(0; $x | length); close($x[.]; $y[.]))
+      elif ($x | type) == "object" and ($y | type) == "object" then
+        ($x | keys) == ($y | keys) and all($x | keys[]; close($x[.]; $y[.]))
+      else $x == $y end;
+    close($a[0]; $b[0])' >/dev/null
+}
+
+# differing_pixels A B: how many pixels differ by more than a rounding step.
+differing_pixels() {
+  compare -fuzz 2% -metric AE "$1" "$2" null: 2>&1 || true
+}
+
+# run_windows ARCH NAME ARG...: runs the program under Wine, output kept in $WORKDIR/NAME.*,
+# status in $status.
+status=0
+run_windows() {
+  local arch=$1 name=$2
+  shift 2
+  status=0
+  (cd "$WORKDIR" && timeout 300 wine "$BUILDS/$arch/Sylvaro.exe" "$@") \
+    >"$WORKDIR/$name.out" 2>"$WORKDIR/$name.err" || status=$?
+}
+
+check_twin_run() {
+  local arch=$1 frames=$2 linux=$WORKDIR/linux-$2 what
+  if [[ ! -f $linux.json ]]; then
+    "$LINUX_APP" "${TWIN_RUN[@]}" --frames "$frames" --dump-scene "$linux.json" --screenshot "$linux.png"
+  fi
+  run_windows "$arch" "$arch-twin" "${TWIN_RUN[@]}" --frames "$frames" --dump-scene "$arch-twin.json" \
+    --screenshot "$arch-twin.png"
+  if ((status != 0)); then
+    fail "$arch: an offscreen run of $frames frames under Wine" "status $status: $(head -c 300 "$WORKDIR/$arch-twin.err")"
+    return
+  fi
+  pass "$arch: an offscreen run of $frames frames under Wine"
+  expect "$arch: the scene after $frames frames is the Linux program's" same_scene "$linux.json" "$WORKDIR/$arch-twin.json"
+  local differing
+  differing=$(differing_pixels "$linux.png" "$WORKDIR/$arch-twin.png")
+  what="$arch: the picture after $frames frames is the Linux program's"
+  # A few edge pixels may fall the other way where a corner moved by a rounding step.
+  if [[ $differing =~ ^[0-9]+$ ]] && ((differing <= 640 * 480 / 500)); then
+    pass "$what ($differing pixels differ)"
+  else
+    fail "$what" "$differing pixels differ"
+  fi
+}
+
+check_bad_option() {
+  run_windows x86_64 bad --frames many
+  if ((status == 2)) && one_line "$WORKDIR/bad.err"; then
+    pass "x86_64: a bad option gives one line and status 2"
+  else
+    fail "x86_64: a bad option gives one line and status 2" "status $status: $(head -c 300 "$WORKDIR/bad.err")"
+  fi
+}
+
+window=""
+find_window() {
+  window=$(xdotool search --onlyvisible --name '^Sylvaro$' 2>/dev/null | head -n1) || true
+  [[ -n $window ]]
+}
+
+client_size() {
+  xwininfo -id "$window" 2>/dev/null |
+    awk '/^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {if (w != "") print w "x" h}'
+}
+
+is_painted() {
+  import -window "$window" "png:$1" 2>/dev/null && [[ $(convert "$1" -format '%[max]' info:) != 0 ]]
+}
+
+has_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
+
+# check_window DPI WIDTH HEIGHT: with the desktop at DPI, the window of 640x480 logical units
+# is WIDTH x HEIGHT pixels, drawn whole, and a close request ends it with status 0.
+check_window() {
+  local dpi=$1 width=$2 height=$3 shot=$WORKDIR/window-$1.png code=0
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  wine "$BUILDS/x86_64/Sylvaro.exe" >"$WORKDIR/window-$dpi.out" 2>"$WORKDIR/window-$dpi.err" &
+  app_pid=$!
+  window=""
+  if ! wait_until 30 find_window; then
+    fail "x86_64 at $dpi DPI: a window captioned \"Sylvaro\" appears" "none within 30 s"
+    kill -KILL "$app_pid" 2>/dev/null || true
+    app_pid=""
+    return
+  fi
+  pass "x86_64 at $dpi DPI: a window captioned \"Sylvaro\" appears"
+  expect "x86_64 at $dpi DPI: the client area is ${width}x$height pixels" test "$(client_size)" = "${width}x$height"
+  if wait_until 20 is_painted "$shot"; then
+    check_picture "$shot" "$width" "$height" "x86_64 at $dpi DPI: the window's"
+  else
+    fail "x86_64 at $dpi DPI: the window gets painted" "still black after 20 s"
+  fi
+  "$CLOSE_WINDOW" "$window" || true
+  if wait_until 10 has_ended; then
+    wait "$app_pid" || code=$?
+    expect "x86_64 at $dpi DPI: a close request ends it with status 0" test "$code" = 0
+  else
+    fail "x86_64 at $dpi DPI: a close request ends it" "still running after 10 s"
+    kill -KILL "$app_pid" 2>/dev/null || true
+  fi
+  app_pid=""
+}
+
+# 32-bit x86 code runs here only where binfmt_misc hands it to qemu-i386.
+check_i686_runs() {
+  if [[ ! -e /proc/sys/fs/binfmt_misc/qemu-i386 ]]; then
+    fail "i686: runs under 32-bit Wine" "no qemu-i386 registered with binfmt_misc (scripts/windows/install-wine.sh)"
+    return
+  fi
+  check_twin_run i686 3
+}
+
+main() {
+  check_files x86_64 "PE32+" || true
+  check_files i686 PE32 || true
+
+  start_xvfb
+  echo "# Xvfb on $DISPLAY"
+  local started
+  started=$(now_ms)
+  wineboot -i >/dev/null 2>&1
+  wineserver -w
+  echo "# Wine prefix made in $(($(now_ms) - started)) ms"
+
+  check_bad_option
+  check_twin_run x86_64 120
+  check_window 96 640 480
+  check_window 144 960 720
+  started=$(now_ms)
+  check_i686_runs
+  echo "# the i686 run took $(($(now_ms) - started)) ms"
+  finish
+}
+
+main
