@@ -28,9 +28,13 @@ cache=${XDG_CACHE_HOME:-$HOME/.cache}/sylvaro-windows
 prefix=$(scripts/windows/build-libraries.sh "$arch" "$cache")
 
 out=build-windows/$arch
-cmake -S . -B "$out/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+# Libraries built anew live in a new prefix, and CMake's cache would keep the old paths.
+fresh=()
+[ "$(cat "$out/build/libraries" 2>/dev/null)" = "$prefix" ] || fresh=(--fresh)
+cmake "${fresh[@]}" -S . -B "$out/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/scripts/windows/toolchain.cmake" \
   -DSYLVARO_WINDOWS_ARCH="$arch" -DSYLVARO_WINDOWS_PREFIX="$prefix" -DBUILD_TESTING=OFF >/dev/null
+echo "$prefix" >"$out/build/libraries"
 cmake --build "$out/build" --target Sylvaro
 "$arch-w64-mingw32-strip" -o "$out/Sylvaro.exe" "$out/build/app/Sylvaro.exe"
 

@@ -14,7 +14,9 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
   as_root dpkg --add-architecture i386
   as_root apt-get update -qq
 fi
-install_missing wine32:i386 libgl1-mesa-dri:i386
+# Wine draws through the host's GL, which the 32-bit side needs in 32 bits too.
+install_missing wine32:i386 libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386 libxrandr2:i386 libxrender1:i386 \
+  libxi6:i386 libxcursor1:i386 libxinerama1:i386 libxfixes3:i386 libxcomposite1:i386 libxxf86vm1:i386
 
 # Wine's 32-bit loader, run as a program: it answers at once where the kernel runs it.
 if /usr/lib/wine/wine --version >/dev/null 2>&1; then

@@ -14,7 +14,10 @@ if (($# != 3)); then
   echo "usage: $0 LINUX_SYLVARO CLOSE_WINDOW_BINARY WINDOWS_BUILD_DIR" >&2
   exit 2
 fi
-readonly LINUX_APP=$1 CLOSE_WINDOW=$2 BUILDS=$3
+LINUX_APP=$(realpath "$1")
+CLOSE_WINDOW=$(realpath "$2")
+BUILDS=$(realpath "$3")
+readonly LINUX_APP CLOSE_WINDOW BUILDS
 
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
