@@ -36,8 +36,6 @@ std::string TestName(const testing::TestParamInfo<CommandLineCase>& info) {
       name += c;
     else if (text.substr(i).starts_with("--") && (i == 0 || text[i - 1] == ' '))
       ++i;
-    else if (c == ' ')
-      name += '_';
     else if (c == '=')
       name += "Eq";
     else if (c == '-' && i > 0 && std::isalnum(static_cast<unsigned char>(text[i - 1])))
@@ -100,6 +98,7 @@ class CommandLineTest : public testing::TestWithParam<CommandLineCase> {
     std::istringstream in(text);
     for (std::string word; std::getline(in, word, ' ');) words.push_back(word);
     std::vector<const char*> arguments;
+    arguments.reserve(words.size());
     for (const std::string& word : words) arguments.push_back(word.c_str());
     return ParseCommandLine(arguments);
   }

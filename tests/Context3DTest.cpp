@@ -79,7 +79,10 @@ std::vector<float> OnlyTheTopByteVaries(std::mt19937& random) {
 }
 
 // Every byte shared: the drawing order must survive untouched.
-std::vector<float> AllEqual(std::mt19937&) { return std::vector<float>(kMeshes, -7.0f); }
+std::vector<float> AllEqual(std::mt19937&) {
+  std::vector<float> depths(kMeshes, -7.0f);
+  return depths;
+}
 
 void PrintTo(const DepthSet& set, std::ostream* out) { *out << set.Name; }
 
