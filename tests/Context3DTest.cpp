@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
 #include <glm/ext/matrix_transform.hpp>
 
 #include "framework/core/MaterialSource.h"
@@ -37,3 +45,81 @@ TEST(Context3DTest, AnEmptyFrameRecordsNothing) {
   EXPECT_TRUE(context.Indices().empty());
   EXPECT_TRUE(context.Vertices().empty());
 }
+
+namespace {
+
+// Camera depths for one frame, one per mesh, in drawing order.
+struct DepthSet {
+  const char* Name;
+  std::vector<float> (*Make)(std::mt19937& random);
+};
+
+constexpr int kMeshes = 3000;
+
+// A meadow's depths: one exponent, so the top byte of every key is the same, with the lower
+// three varying.
+std::vector<float> NarrowBand(std::mt19937& random) {
+  std::vector<float> depths(kMeshes);
+  for (float& z : depths) z = -10.0f - static_cast<float>(random() % 65536) * 0x1p-18f;
+  return depths;
+}
+
+// Whole numbers leave the low mantissa bytes zero: shared low bytes under varying high ones.
+std::vector<float> WholeNumbers(std::mt19937& random) {
+  std::vector<float> depths(kMeshes);
+  for (float& z : depths) z = -1.0f - static_cast<float>(random() % 1000);
+  return depths;
+}
+
+// Powers of four apart differ in the exponent's high bits alone: only the top byte varies.
+std::vector<float> OnlyTheTopByteVaries(std::mt19937& random) {
+  std::vector<float> depths(kMeshes);
+  for (float& z : depths) z = -std::ldexp(1.0f, 1 + 2 * static_cast<int>(random() % 5));
+  return depths;
+}
+
+// Every byte shared: the drawing order must survive untouched.
+std::vector<float> AllEqual(std::mt19937&) {
+  std::vector<float> depths(kMeshes, -7.0f);
+  return depths;
+}
+
+void PrintTo(const DepthSet& set, std::ostream* out) { *out << set.Name; }
+
+class DepthOrderTest : public testing::TestWithParam<DepthSet> {};
+
+// The recorder sorts by radix and skips the bytes all keys share; a stable comparison sort of
+// the same depths is the order it must reach.
+TEST_P(DepthOrderTest, MatchesAStableSortFarToNear) {
+  TMeshData triangle;
+  triangle.SetPoints("0 0 0, 1 0 0, 0 1 0");
+  triangle.SetTexCoordinates("0 0, 1 0, 0 1");
+  triangle.SetTriangleIndices("0 1 2");
+  TTextureMaterialSource material(nullptr);
+  std::mt19937 random(7);
+  const std::vector<float> depths = GetParam().Make(random);
+
+  TContext3D context;
+  context.BeginScene(glm::mat4(1.0f), glm::mat4(1.0f));
+  for (float z : depths) context.DrawMesh(glm::translate(glm::mat4(1.0f), {0, 0, z}), triangle, &material, 1);
+  context.EndScene();
+
+  std::vector<std::uint32_t> expected(depths.size());
+  std::iota(expected.begin(), expected.end(), 0U);
+  std::ranges::stable_sort(expected, [&](std::uint32_t a, std::uint32_t b) { return depths[a] < depths[b]; });
+  std::vector<std::uint32_t> drawn;
+  for (std::size_t i = 0; i < context.Indices().size(); i += 3) drawn.push_back(context.Indices()[i] / 3);
+  ASSERT_EQ(drawn.size(), expected.size());
+  const auto [wrong, right] = std::ranges::mismatch(drawn, expected);
+  EXPECT_TRUE(wrong == drawn.end()) << "at position " << wrong - drawn.begin() << " the mesh drawn " << *wrong
+                                    << "-th (depth " << depths[*wrong] << ") instead of the " << *right << "-th (depth "
+                                    << depths[*right] << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(SharedBytes, DepthOrderTest,
+                         testing::Values(DepthSet{"NarrowBand", &NarrowBand}, DepthSet{"WholeNumbers", &WholeNumbers},
+                                         DepthSet{"OnlyTheTopByteVaries", &OnlyTheTopByteVaries},
+                                         DepthSet{"AllEqual", &AllEqual}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace

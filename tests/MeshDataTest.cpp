@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -31,7 +32,10 @@ TEST(MeshDataTest, EachSetterSizesTheBufferToWhatItRead) {
 struct MalformedList {
   const char* List;
   const char* Text;
+  const char* Name;  // what is wrong with it, as the test's name
 };
+
+void PrintTo(const MalformedList& c, std::ostream* out) { *out << c.List << " \"" << c.Text << "\""; }
 
 class MalformedListTest : public testing::TestWithParam<MalformedList> {};
 
@@ -60,15 +64,22 @@ TEST_P(MalformedListTest, ThrowsAndLeavesTheDataAlone) {
   EXPECT_EQ(data.IndexBuffer().Data(), indicesBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BadText, MalformedListTest,
-    testing::Values(MalformedList{"Points", "1 2"}, MalformedList{"Points", "1 2 x"}, MalformedList{"Points", "1 - 2"},
-                    MalformedList{"Points", "1e99999 0 0"}, MalformedList{"Points", "nan 0 0"},
-                    MalformedList{"Points", "inf 0 0"}, MalformedList{"Points", "1;2;3"},
-                    MalformedList{"TexCoordinates", "0 0 1"}, MalformedList{"TexCoordinates", "0 0x1"},
-                    MalformedList{"TriangleIndices", "0 1"}, MalformedList{"TriangleIndices", "0 1 3"},
-                    MalformedList{"TriangleIndices", "0 1 -2"}, MalformedList{"TriangleIndices", "0 1 1.5"},
-                    MalformedList{"TriangleIndices", "0 1 99999999999"}));
+INSTANTIATE_TEST_SUITE_P(BadText, MalformedListTest,
+                         testing::Values(MalformedList{"Points", "1 2", "PointsShortOfATriple"},
+                                         MalformedList{"Points", "1 2 x", "PointsWithAWord"},
+                                         MalformedList{"Points", "1 - 2", "PointsWithALoneSign"},
+                                         MalformedList{"Points", "1e99999 0 0", "PointsBeyondFloatRange"},
+                                         MalformedList{"Points", "nan 0 0", "PointsNotANumber"},
+                                         MalformedList{"Points", "inf 0 0", "PointsInfinite"},
+                                         MalformedList{"Points", "1;2;3", "PointsSeparatedBySemicolons"},
+                                         MalformedList{"TexCoordinates", "0 0 1", "TexCoordinatesShortOfAPair"},
+                                         MalformedList{"TexCoordinates", "0 0x1", "TexCoordinatesInHex"},
+                                         MalformedList{"TriangleIndices", "0 1", "IndicesShortOfATriangle"},
+                                         MalformedList{"TriangleIndices", "0 1 3", "IndexPastTheLastVertex"},
+                                         MalformedList{"TriangleIndices", "0 1 -2", "NegativeIndex"},
+                                         MalformedList{"TriangleIndices", "0 1 1.5", "FractionalIndex"},
+                                         MalformedList{"TriangleIndices", "0 1 99999999999", "IndexBeyondRange"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(MeshDataTest, BoundingBoxIsTakenOnceAfterARebuild) {
   TMeshData data;

@@ -54,6 +54,19 @@ TBitmap LeftHalfRed() {
   return image;
 }
 
+// Red over the top half, blue under it: drawn upside down, a card shows blue at its top.
+TBitmap TopRedBottomBlue() {
+  TBitmap image{8, 8, std::vector<std::uint8_t>(std::size_t{8} * 8 * 4, 255)};
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const auto texel = static_cast<std::size_t>(y * 8 + x) * 4;
+      image.Pixels[texel] = y < 4 ? 255 : 0;
+      image.Pixels[texel + 1] = 0;
+      image.Pixels[texel + 2] = y < 4 ? 0 : 255;
+    }
+  return image;
+}
+
 class RenderTest : public testing::Test {
  protected:
   TBitmap Render(TForm& form) {
@@ -115,6 +128,40 @@ TEST_F(RenderTest, ACardShowsItsTextureUnlitAndBothFaces) {
   TBitmap back = Render(*window);
   EXPECT_TRUE(Near(Pixel(back, 350, 240), red)) << Pixel(back, 350, 240);
   EXPECT_TRUE(Near(Pixel(back, 290, 240), GradientAt(240, 480), 1));
+}
+
+// The image's top row is the card's top edge, the one the wind moves: a plant stands on its
+// roots, whichever face the camera sees.
+TEST_F(RenderTest, ACardStandsItsTextureUpright) {
+  auto window = EmptyWindow();
+  window->TextureMaterialSource->SetTexture(TopRedBottomBlue());
+  TQuorGrass* card = Card(window->Dummy, window->TextureMaterialSource, 0, 0);
+  const Rgb red{255, 0, 0};
+  const Rgb blue{0, 0, 255};
+  for (float turn : {0.0f, 180.0f}) {
+    card->RotationAngle().SetY(turn);
+    TBitmap image = Render(*window);
+    EXPECT_TRUE(Near(Pixel(image, 320, 210), red)) << "top, turned " << turn << ": " << Pixel(image, 320, 210);
+    EXPECT_TRUE(Near(Pixel(image, 320, 270), blue)) << "bottom, turned " << turn << ": " << Pixel(image, 320, 270);
+  }
+}
+
+// Textures go to the device premultiplied, so a texel of coverage a adds a times its colour and
+// lets 1 - a of the background through. Blending them as straight alpha would count a twice and
+// darken every soft edge of every plant.
+TEST_F(RenderTest, AHalfTransparentTexelMixesItsColourWithWhatLiesBehind) {
+  auto window = EmptyWindow();
+  Card(window->Dummy, window->TextureMaterialSource, 0, 0);
+  const Rgb background = GradientAt(240, 480);
+  for (int alpha : {64, 128, 192}) {
+    window->TextureMaterialSource->SetTexture({1, 1, {255, 255, 0, static_cast<std::uint8_t>(alpha)}});
+    auto mix = [alpha](int texel, int behind) {
+      return static_cast<int>(std::lround((texel * alpha + behind * (255 - alpha)) / 255.0));
+    };
+    const Rgb expected{mix(255, background.R), mix(255, background.G), mix(0, background.B)};
+    const Rgb seen = Pixel(Render(*window), 320, 240);
+    EXPECT_TRUE(Near(seen, expected, 3)) << "alpha " << alpha << ": " << seen << ", expected " << expected;
+  }
 }
 
 TEST_F(RenderTest, NearerCardsCoverFartherOnesWhateverTheOrderTheyWereMade) {

@@ -6,8 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
+#include <span>
 #include <string>
 #include <utility>
+
+#include "assets/EmbeddedTextures.h"
+#include "framework/core/Bitmap.h"
 
 namespace sylvaro::assets {
 namespace {
@@ -29,6 +33,7 @@ float Luminance(float r, float g, float b) { return 0.2126f * r + 0.7152f * g + 
 struct Painter {
   const char* name;
   RgbaImage (*paint)();
+  std::span<const std::uint8_t> (*shipped)();  // the committed PNG the program embeds
 };
 
 void PrintTo(const Painter& painter, std::ostream* os) { *os << painter.name; }
@@ -36,8 +41,8 @@ void PrintTo(const Painter& painter, std::ostream* os) { *os << painter.name; }
 class BothPlants : public ::testing::TestWithParam<Painter> {};
 
 INSTANTIATE_TEST_SUITE_P(Plants, BothPlants,
-                         ::testing::Values(Painter{"GrassTuft", &PaintGrassTuft},
-                                           Painter{"FloweringPlant", &PaintFloweringPlant}),
+                         ::testing::Values(Painter{"GrassTuft", &PaintGrassTuft, &GrassTuftPng},
+                                           Painter{"FloweringPlant", &PaintFloweringPlant, &FloweringPlantPng}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(BothPlants, IsAFullSizeRgbaImageThatRepaintsIdentically) {
@@ -46,6 +51,20 @@ TEST_P(BothPlants, IsAFullSizeRgbaImageThatRepaintsIdentically) {
   EXPECT_EQ(image.height, kTextureSize);
   ASSERT_EQ(image.pixels.size(), static_cast<std::size_t>(kTextureSize) * kTextureSize * 4);
   EXPECT_TRUE(GetParam().paint().pixels == image.pixels);
+}
+
+// The program shows the committed PNGs while these tests check the painters: a painter changed
+// without running make_textures would leave every check here passing on a picture nobody sees.
+TEST_P(BothPlants, TheShippedPngIsExactlyWhatThePainterMakes) {
+  const framework::TBitmap shipped = framework::TBitmap::FromPng(GetParam().shipped());
+  const RgbaImage painted = GetParam().paint();
+  ASSERT_EQ(shipped.Width, painted.width);
+  ASSERT_EQ(shipped.Height, painted.height);
+  ASSERT_EQ(shipped.Pixels.size(), painted.pixels.size());
+  const auto differs = std::ranges::mismatch(shipped.Pixels, painted.pixels).in1;
+  const auto at = static_cast<int>((differs - shipped.Pixels.begin()) / 4);
+  EXPECT_TRUE(differs == shipped.Pixels.end())
+      << "texel " << at % kTextureSize << "," << at / kTextureSize << " differs: run make_textures on assets/";
 }
 
 TEST_P(BothPlants, StandsOnATransparentCardWithSoftEdges) {

@@ -1,0 +1,176 @@
+// The program's options as a unit: what each good command line asks for, and that each bad one
+// is refused with a message that names the option at fault.
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CommandLineCase {
+  const char* Arguments;  // separated by single spaces
+  const char* Expected;   // what Described gives for a good line; the option named for a bad one
+};
+
+void PrintTo(const CommandLineCase& c, std::ostream* out) { *out << "'" << c.Arguments << "'"; }
+
+// "--seed -5" becomes seed_Minus5: the command line, as far as a test name can spell it.
+std::string TestName(const testing::TestParamInfo<CommandLineCase>& info) {
+  std::string name;
+  std::string_view text = info.param.Arguments;
+  if (text.empty()) return "NoOptions";
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (std::isalnum(static_cast<unsigned char>(c)))
+      name += c;
+    else if (text.substr(i).starts_with("--") && (i == 0 || text[i - 1] == ' '))
+      ++i;
+    else if (c == '=')
+      name += "Eq";
+    else if (c == '-' && i > 0 && std::isalnum(static_cast<unsigned char>(text[i - 1])))
+      continue;  // inside an option's name a dash only joins words
+    else if (c == '-')
+      name += "Minus";
+    else if (c == '+')
+      name += "Plus";
+    else if (c == '.')
+      name += "Dot";
+    else if (c == '/')
+      name += "Slash";
+    else
+      name += '_';
+  }
+  return name;
+}
+
+// The fields a command line sets, in one line; defaults are left out.
+std::string Described(const TCommandLine& line) {
+  std::ostringstream out;
+  const framework::TRunOptions& run = line.Run;
+  if (line.Seed) out << " seed=" << *line.Seed;
+  if (run.FrameLimit) out << " frames=" << *run.FrameLimit;
+  if (run.FixedTick)
+    out << " tick=" << std::chrono::duration_cast<std::chrono::milliseconds>(*run.FixedTick).count() << "ms";
+  if (run.Offscreen) out << " offscreen";
+  if (run.ClientWidth || run.ClientHeight)
+    out << " size=" << run.ClientWidth.value_or(-1) << "x" << run.ClientHeight.value_or(-1);
+  if (!run.ScreenshotPath.empty()) out << " screenshot=" << run.ScreenshotPath;
+  if (!line.DumpScenePath.empty()) out << " dump-scene=" << line.DumpScenePath;
+  if (line.Blades) out << " blades=" << *line.Blades;
+  if (run.FrameStats) out << " stats";
+  if (line.Help) out << " help";
+  if (line.Version) out << " version";
+  const std::string text = out.str();
+  return text.empty() ? text : text.substr(1);
+}
+
+// Output paths are checked against the file system, so every case runs in a fresh folder that
+// holds one subfolder and nothing else.
+class CommandLineTest : public testing::TestWithParam<CommandLineCase> {
+ protected:
+  void SetUp() override {
+    fBefore = fs::current_path();
+    std::string folder = (fs::temp_directory_path() / "sylvaro-cli-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    fFolder = folder;
+    fs::create_directory(fFolder / "a_folder");
+    fs::current_path(fFolder);
+  }
+
+  void TearDown() override {
+    fs::current_path(fBefore);
+    if (!fFolder.empty()) fs::remove_all(fFolder);
+  }
+
+  static TCommandLine Parse(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; std::getline(in, word, ' ');) words.push_back(word);
+    std::vector<const char*> arguments;
+    arguments.reserve(words.size());
+    for (const std::string& word : words) arguments.push_back(word.c_str());
+    return ParseCommandLine(arguments);
+  }
+
+ private:
+  fs::path fBefore;
+  fs::path fFolder;
+};
+
+class GoodCommandLine : public CommandLineTest {};
+class BadCommandLine : public CommandLineTest {};
+
+TEST_P(GoodCommandLine, AsksForWhatItSays) {
+  try {
+    EXPECT_EQ(Described(Parse(GetParam().Arguments)), GetParam().Expected);
+  } catch (const TCommandLineError& error) {
+    FAIL() << "refused: " << error.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, GoodCommandLine,
+    testing::Values(CommandLineCase{"", ""},  // the desktop program: window, real clock, no end
+                    CommandLineCase{"--seed 0", "seed=0"},
+                    CommandLineCase{"--seed 18446744073709551615", "seed=18446744073709551615"},
+                    CommandLineCase{"--seed=42", "seed=42"}, CommandLineCase{"--frames 0", "frames=0"},
+                    CommandLineCase{"--frames 3 --tick-ms 10 --offscreen", "frames=3 tick=10ms offscreen"},
+                    CommandLineCase{"--tick-ms=1", "tick=1ms"}, CommandLineCase{"--size 320x200", "size=320x200"},
+                    CommandLineCase{"--size=1x1", "size=1x1"},
+                    CommandLineCase{"--screenshot shot.png --frames 1", "frames=1 screenshot=shot.png"},
+                    CommandLineCase{"--screenshot=a_folder/shot.png", "screenshot=a_folder/shot.png"},
+                    CommandLineCase{"--frames 0 --dump-scene scene.json", "frames=0 dump-scene=scene.json"},
+                    CommandLineCase{"--blades 0", "blades=0"}, CommandLineCase{"--blades 31", "blades=31"},
+                    CommandLineCase{"--stats", "stats"}, CommandLineCase{"--help", "help"},
+                    CommandLineCase{"--version", "version"}),
+    TestName);
+
+// One line that names the option, so that a person sees at once which word to fix.
+TEST_P(BadCommandLine, IsRefusedNamingTheOption) {
+  try {
+    const TCommandLine line = Parse(GetParam().Arguments);
+    FAIL() << "accepted as " << Described(line);
+  } catch (const TCommandLineError& error) {
+    const std::string message = error.what();
+    EXPECT_NE(message.find(GetParam().Expected), std::string::npos) << message;
+    EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, BadCommandLine,
+    testing::Values(CommandLineCase{"--bogus", "--bogus"}, CommandLineCase{"meadow", "meadow"},
+                    CommandLineCase{"-h", "-h"}, CommandLineCase{"--seed 1 --bogus", "--bogus"},
+                    CommandLineCase{"--seed", "--seed"}, CommandLineCase{"--seed=", "--seed"},
+                    CommandLineCase{"--seed -5", "--seed"}, CommandLineCase{"--seed +5", "--seed"},
+                    CommandLineCase{"--seed 1.5", "--seed"}, CommandLineCase{"--seed 0x10", "--seed"},
+                    CommandLineCase{"--seed 18446744073709551616", "--seed"},
+                    CommandLineCase{"--frames -1", "--frames"}, CommandLineCase{"--frames abc", "--frames"},
+                    CommandLineCase{"--frames 5x", "--frames"}, CommandLineCase{"--tick-ms 0", "--tick-ms"},
+                    CommandLineCase{"--tick-ms -10", "--tick-ms"}, CommandLineCase{"--size 0x480", "--size"},
+                    CommandLineCase{"--size 640x0", "--size"}, CommandLineCase{"--size 640", "--size"},
+                    CommandLineCase{"--size 640x", "--size"}, CommandLineCase{"--size x480", "--size"},
+                    CommandLineCase{"--size 640x480x2", "--size"}, CommandLineCase{"--size 640X480", "--size"},
+                    CommandLineCase{"--blades -1", "--blades"}, CommandLineCase{"--blades many", "--blades"},
+                    CommandLineCase{"--offscreen=yes", "--offscreen"}, CommandLineCase{"--stats=1", "--stats"},
+                    CommandLineCase{"--help=me", "--help"},
+                    CommandLineCase{"--screenshot no_such_folder/shot.png", "--screenshot"},
+                    CommandLineCase{"--screenshot a_folder", "--screenshot"},
+                    CommandLineCase{"--dump-scene=", "--dump-scene"}, CommandLineCase{"--dump-scene .", "--dump-scene"},
+                    // A picture of no frame would be a picture of nothing, whichever option comes first.
+                    CommandLineCase{"--frames 0 --screenshot shot.png", "--screenshot"},
+                    CommandLineCase{"--screenshot shot.png --frames 0", "--screenshot"}),
+    TestName);
+
+}  // namespace
