@@ -15,6 +15,9 @@ if [[ ! -x $APP ]]; then
   echo "check-leaks: no $APP; build it first (cmake -S . -B build && cmake --build build -j2)" >&2
   exit 2
 fi
+# shellcheck source=scripts/lib/debian.sh
+source "$ROOT/scripts/lib/debian.sh"
+install_missing valgrind
 command -v valgrind >/dev/null || {
   echo "check-leaks: valgrind is not installed" >&2
   exit 2

@@ -10,6 +10,9 @@ ROOT=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)
 readonly ROOT BUILD=$ROOT/build-sanitize
 readonly LOGS=$BUILD/sanitizer-logs
 start=$SECONDS
+# shellcheck source=scripts/lib/debian.sh
+source "$ROOT/scripts/lib/debian.sh"
+install_missing clang-14 libclang-rt-14-dev
 
 # libFuzzer comes with clang only, so the compiler is fixed rather than taken from the caller.
 CC=clang-14 CXX=clang++-14 cmake -S "$ROOT" -B "$BUILD" \

@@ -28,7 +28,7 @@ for package in "${sources[@]}"; do
   apt-get source -qq --download-only "$package" >&2 || ls "${package}"_*.orig.tar.* >/dev/null 2>&1
 done
 
-versions=$(ls -- *.dsc | sort | tr '\n' ' ')
+versions=$(printf '%s ' *.dsc)
 compiler=$("$host-g++-posix" --version | head -1)
 key=$( (echo "$versions $compiler"; cat "$self" "$here/toolchain.cmake") | sha256sum | cut -c1-16)
 prefix=$cache/$arch-$key

@@ -71,6 +71,7 @@ start_xvfb() {
   # accepts connections, so parallel runs cannot race for the same number.
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
     3>"$display_file" 2>"$WORKDIR/xvfb.log" &
+  # shellcheck disable=SC2034 # the sourcing script stops it on the way out
   xvfb_pid=$!
   if ! wait_until 10 test -s "$display_file"; then
     echo "Bail out! Xvfb did not start; see $WORKDIR/xvfb.log"
