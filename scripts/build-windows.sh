@@ -44,7 +44,7 @@ stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 mkdir -p "$stage/$package/licences"
 cp "$out/Sylvaro.exe" "$stage/$package/"
-cp app/windows/README.txt "$stage/$package/README.txt"
+cp "$out/build/app/README.txt" "$stage/$package/README.txt"
 cp "$prefix"/licences/*.txt "$stage/$package/licences/"
 rm -f "$out/$package.zip"
 (cd "$stage" && zip -qr -X "$root/$out/$package.zip" "$package")

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Cross-builds the libraries Sylvaro links, static, for Windows on ARCH, from Debian's source
-# packages of this release (Debian ships none of them built for mingw-w64):
+# packages of this release, as Debian ships them built for Linux only:
 #   scripts/windows/build-libraries.sh ARCH CACHE_DIR
 # Prints the install prefix. The prefix is named after the architecture, the source versions,
-# the compiler and this script, so a finished one is reused as it is and any change builds anew.
+# the compiler and this recipe, so a finished one is reused as it is and any change builds anew
+# beside it (a prefix is about 15 MB; clones at other versions keep theirs).
 set -euo pipefail
 arch=$1
 cache=$2
@@ -30,7 +31,8 @@ done
 
 versions=$(printf '%s ' *.dsc)
 compiler=$("$host-g++-posix" --version | head -1)
-key=$( (echo "$versions $compiler"; cat "$self" "$here/toolchain.cmake") | sha256sum | cut -c1-16)
+# Comments change no library, so they do not count.
+key=$( (echo "$versions $compiler"; grep -hv '^ *#' "$self" "$here/toolchain.cmake") | sha256sum | cut -c1-16)
 prefix=$cache/$arch-$key
 if [ -e "$prefix/.complete" ]; then
   echo "$prefix"
@@ -39,8 +41,7 @@ fi
 
 work=$(mktemp -d "$cache/work-$arch.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-# Prefixes of older versions or recipes go, so that the cache holds one per architecture.
-rm -rf "${cache:?}/$arch-"*
+rm -rf "$prefix"
 mkdir -p "$prefix/licences"
 
 # unpack PACKAGE: the source tree in $work, Debian's patches applied where Debian's part exists.
