@@ -58,6 +58,7 @@ TfPrincipale::TfPrincipale(TComponent* AOwner) : TForm(AOwner) {
   Fill().Gradient.StartPosition = {0.5f, 1};
   Fill().Gradient.StopPosition = {0.49999997f, 0};
   OnCreate = [this](TComponent* Sender) { FormCreate(Sender); };
+  OnKeyDown = [this](TComponent* Sender, TKey Key, TShiftState Shift) { FormKeyDown(Sender, Key, Shift); };
 
   Viewport3D = Stored<TViewport3D>(this, "Viewport3D");
   Viewport3D->SetParent(this);
@@ -104,3 +105,14 @@ void TfPrincipale::FormCreate(TComponent*) {
 }
 
 void TfPrincipale::FloatAnimationProcess(TComponent*) { Dummy->Repaint(); }
+
+// For people who leave the meadow running: full screen, and a pause that holds the glide, the
+// swing and the wind where they are.
+void TfPrincipale::FormKeyDown(TComponent*, TKey Key, TShiftState Shift) {
+  if (Key == vkF11 || (Key == vkReturn && (Shift & ssAlt) != 0))
+    SetFullScreen(!FullScreen());
+  else if (Key == vkEscape)
+    SetFullScreen(false);
+  else if (Key == vkSpace)
+    AnimationClock().SetPaused(!AnimationClock().Paused());
+}

@@ -23,6 +23,7 @@ class TfPrincipale : public framework::TForm {
 
   void FormCreate(framework::TComponent* Sender);
   void FloatAnimationProcess(framework::TComponent* Sender);
+  void FormKeyDown(framework::TComponent* Sender, framework::TKey Key, framework::TShiftState Shift);
 
   // How many blades FormCreate makes, for measuring runs; 600 unless changed beforehand.
   static int BladeCount() { return fBladeCount; }

@@ -48,7 +48,16 @@ class TForm : public TFmxObject {
   TBrush& Fill() { return fFill; }
   const TBrush& Fill() const { return fFill; }
 
+  // Covers the monitor the window is on; the window follows whenever this changes.
+  bool FullScreen() const { return fFullScreen; }
+  void SetFullScreen(bool Value) { fFullScreen = Value; }
+
   TNotifyEvent OnCreate;
+  // A key pressed while the form's window has the keyboard; held keys do not repeat it.
+  TKeyEvent OnKeyDown;
+  void KeyDown(TKey Key, TShiftState Shift) {
+    if (OnKeyDown) OnKeyDown(this, Key, Shift);
+  }
 
   // Runs once the form's own constructor has built its components: every owned component's
   // Loaded notification first, then OnCreate.
@@ -67,6 +76,7 @@ class TForm : public TFmxObject {
   int fClientWidth = 640;
   int fClientHeight = 480;
   TBrush fFill;
+  bool fFullScreen = false;
   TAnimationClock fAnimationClock;
 };
 

@@ -23,8 +23,12 @@ WORKDIR=$(mktemp -d)
 readonly WORKDIR
 xvfb_pid=""
 app_pid=""  # empty once the program has ended and been reaped
+wm_pid=""
 
 cleanup() {
+  if [[ -n $wm_pid ]]; then
+    kill -TERM "$wm_pid" 2>/dev/null || true
+  fi
   if [[ -n $app_pid ]]; then
     kill -KILL -- "-$app_pid" 2>/dev/null || true
   fi
@@ -353,6 +357,92 @@ check_scaled_desktop() {
     awk -v e="$error" 'BEGIN { exit !(e != "" && e < 0.06) }'
 }
 
+# --- keys, full screen and a hidden window, under a real window manager ------
+
+start_window_manager() {
+  openbox --sm-disable >"$WORKDIR/openbox.log" 2>&1 &
+  wm_pid=$!
+  wait_until 10 xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 &&
+    wait_until 10 bash -c '! xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "not found"'
+}
+
+stop_window_manager() {
+  kill -TERM "$wm_pid" 2>/dev/null || true
+  wait "$wm_pid" 2>/dev/null || true
+  wm_pid=""
+}
+
+# press KEY...: typed into the program's window as a person types, through the keyboard.
+press() {
+  xdotool windowactivate --sync "$window" 2>/dev/null || true
+  xdotool key "$@"
+}
+
+# cpu_ticks: the program's user and system time so far, in clock ticks.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$app_pid/stat"; }
+
+same_pictures() {
+  screenshot "$WORKDIR/still-1.png" && sleep 0.5 && screenshot "$WORKDIR/still-2.png" &&
+    [[ $(compare -metric AE "$WORKDIR/still-1.png" "$WORKDIR/still-2.png" null: 2>&1) == 0 ]]
+}
+
+check_keys() {
+  local screen=1280x1024 shot=$WORKDIR/full.png before after
+  if ! start_window_manager; then
+    fail "openbox starts for the keys checks" "$(head -c 300 "$WORKDIR/openbox.log")"
+    return
+  fi
+  start_app
+  if ! wait_for_window || ! wait_until 10 is_painted "$shot"; then
+    fail "under openbox the window shows up painted" "it did not"
+    stop_app
+    stop_window_manager
+    return
+  fi
+  press F11
+  expect_that "F11 makes the window cover the screen" "client area $(client_size)" wait_until 5 has_size "$screen"
+  if wait_until 10 is_painted "$shot" && [[ $(image_size "$shot") == "$screen" ]]; then
+    check_picture "$shot" 1280 1024 "full screen, the window's"
+  fi
+  press Escape
+  expect_that "Esc leaves full screen" "client area $(client_size)" wait_until 5 has_size 640x480
+  press alt+Return
+  expect_that "Alt+Enter enters full screen" "client area $(client_size)" wait_until 5 has_size "$screen"
+  press alt+Return
+  expect_that "Alt+Enter again leaves it" "client area $(client_size)" wait_until 5 has_size 640x480
+
+  press space
+  expect_that "Space pauses: the picture holds still" "it kept moving" wait_until 5 same_pictures
+  press space
+  if same_pictures; then
+    fail "Space again resumes: the picture moves" "it stayed still"
+  else
+    pass "Space again resumes: the picture moves"
+  fi
+
+  # Hidden, it draws nothing and sleeps; shown again, it draws at once.
+  xdotool windowminimize "$window" 2>/dev/null || xdotool windowunmap "$window"
+  sleep 1
+  before=$(cpu_ticks)
+  sleep 3
+  after=$(cpu_ticks)
+  # 3 % of a core over 3 s is 9 ticks of 100 a second: a program drawing uses 300.
+  expect_that "a hidden window does no work (CPU ticks in 3 s: $((after - before)))" "it kept drawing" \
+    test $((after - before)) -le 9
+  xdotool windowactivate "$window" 2>/dev/null || xdotool windowmap "$window"
+  expect_that "shown again, the window is painted" "it was not" wait_until 5 is_painted "$shot"
+  stop_app
+
+  start_app --fullscreen
+  if wait_for_window && wait_until 5 has_size "$screen"; then
+    pass "--fullscreen starts covering the screen"
+  else
+    fail "--fullscreen starts covering the screen" "client area $(client_size)"
+  fi
+  stop_app
+  stop_window_manager
+}
+
 # expect_that WHAT WHY COMMAND...: one check that COMMAND succeeds, WHY saying what went wrong.
 expect_that() {
   local what=$1 why=$2
@@ -377,6 +467,7 @@ main() {
   check_signal INT
   check_signal TERM
   check_scaled_desktop
+  check_keys
   finish
 }
 
