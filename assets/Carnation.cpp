@@ -64,6 +64,18 @@ WhorlSample SampleWhorl(const PetalWhorl& whorl, Vec2 p, float grow) {
   return sample;
 }
 
+Rgb ShadePetal(const PetalWhorl& whorl, const WhorlSample& s) {
+  Rgb c = Mix(whorl.heart, whorl.rim, Smoothstep(0.15f, 1.0f, s.radial));
+  // Fine pleats run out from the centre to each fringe tooth.
+  c = c * (1.0f + 0.09f * std::cos(2.0f * kPi * (s.across * static_cast<float>(whorl.teeth) + whorl.fringe[s.petal])) *
+                      Clamp01(s.radial));
+  // A crease where neighbouring petals meet.
+  const float side = std::min(s.across, 1.0f - s.across) / 0.09f;
+  c = c * (1.0f - 0.32f * std::exp(-side * side) * Smoothstep(0.25f, 0.9f, s.radial));
+  // Light from the upper left.
+  return c * (whorl.shade[s.petal] * (1.0f + 0.14f * Dot(s.local, Vec2{-0.6f, -0.8f})));
+}
+
 void PaintWhorl(Canvas& canvas, const PetalWhorl& whorl) {
   const float extent = whorl.radius * 1.3f + 2.0f;
   const Vec2 lo = whorl.centre - Vec2{extent, extent};
@@ -84,17 +96,59 @@ void PaintWhorl(Canvas& canvas, const PetalWhorl& whorl) {
     if (coverage <= 0.0f) {
       return {};
     }
-    Rgb c = Mix(whorl.heart, whorl.rim, Smoothstep(0.15f, 1.0f, s.radial));
-    // Fine pleats run out from the centre to each fringe tooth.
-    c = c *
-        (1.0f + 0.09f * std::cos(2.0f * kPi * (s.across * static_cast<float>(whorl.teeth) + whorl.fringe[s.petal])) *
-                    Clamp01(s.radial));
-    // A crease where neighbouring petals meet.
-    const float side = std::min(s.across, 1.0f - s.across) / 0.09f;
-    c = c * (1.0f - 0.32f * std::exp(-side * side) * Smoothstep(0.25f, 0.9f, s.radial));
-    // Light from the upper left.
-    c = c * (whorl.shade[s.petal] * (1.0f + 0.14f * Dot(s.local, Vec2{-0.6f, -0.8f})));
-    return {c, coverage};
+    return {ShadePetal(whorl, s), coverage};
+  });
+}
+
+// Each whorl of a head is one of these, scaled to the head's radius.
+struct WhorlLayer {
+  float radius;
+  float squash;
+  float lift;  // towards the top of the head: inner petals stand higher
+  int petals;
+  Rgb heart;
+  Rgb rim;
+};
+
+constexpr WhorlLayer kWhorlLayers[] = {
+    {1.00f, 0.60f, -0.04f, 11, {0.88f, 0.32f, 0.55f}, {1.00f, 0.74f, 0.84f}},
+    {0.80f, 0.64f, 0.13f, 9, {0.84f, 0.24f, 0.49f}, {0.99f, 0.64f, 0.79f}},
+    {0.58f, 0.70f, 0.26f, 8, {0.76f, 0.14f, 0.40f}, {0.97f, 0.54f, 0.73f}},
+    {0.34f, 0.78f, 0.36f, 6, {0.58f, 0.06f, 0.28f}, {0.93f, 0.40f, 0.62f}},
+};
+
+// Every petal of a whorl sticks out, catches the light and frays a little
+// differently.
+PetalWhorl ArrangeWhorl(SplitMix64& rng, const WhorlLayer& layer, Vec2 centre, float headRadius, float tilt) {
+  PetalWhorl whorl;
+  whorl.centre = centre;
+  whorl.radius = headRadius * layer.radius;
+  whorl.squash = layer.squash;
+  whorl.tilt = tilt;
+  whorl.phase = rng.Range(0.0f, 2.0f * kPi);
+  whorl.teeth = headRadius > 10.0f ? 4 : 3;
+  whorl.heart = layer.heart;
+  whorl.rim = layer.rim;
+  for (int i = 0; i < layer.petals; ++i) {
+    whorl.reach.push_back(rng.Range(0.84f, 1.06f));
+    whorl.shade.push_back(rng.Range(0.88f, 1.06f));
+    whorl.fringe.push_back(rng.Range(0.0f, 1.0f));
+  }
+  return whorl;
+}
+
+void PaintCalyx(Canvas& canvas, Vec2 top, Vec2 bottom, float headRadius) {
+  Stroke calyx;
+  for (int i = 0; i <= 12; ++i) {
+    const float t = static_cast<float>(i) / 12.0f;
+    calyx.spine.push_back(bottom + (top - bottom) * t);
+    // Narrow where it meets the stem, swelling into the head.
+    calyx.halfWidth.push_back(headRadius * (0.15f + 0.12f * t * t));
+  }
+  PaintStroke(canvas, calyx, [&](const StrokeHit& hit, Vec2) {
+    // Lengthwise ribs along the tube.
+    const float rib = 1.0f + 0.08f * std::cos(hit.across * kPi * 2.5f);
+    return ShadeCylinder(kCalyx, hit) * rib;
   });
 }
 
@@ -111,52 +165,9 @@ Vec2 CarnationStemJoin(Vec2 centre, float radius, float tilt) {
 
 void PaintCarnation(Canvas& canvas, SplitMix64& rng, Vec2 centre, float radius, float tilt) {
   const Vec2 down = Rotate(Vec2{0.0f, 1.0f}, tilt);
-  const Vec2 calyxTop = centre + down * (radius * kCalyxTop);
-  const Vec2 calyxBottom = CarnationStemJoin(centre, radius, tilt);
-
-  Stroke calyx;
-  for (int i = 0; i <= 12; ++i) {
-    const float t = static_cast<float>(i) / 12.0f;
-    calyx.spine.push_back(calyxBottom + (calyxTop - calyxBottom) * t);
-    // Narrow where it meets the stem, swelling into the head.
-    calyx.halfWidth.push_back(radius * (0.15f + 0.12f * t * t));
-  }
-  PaintStroke(canvas, calyx, [&](const StrokeHit& hit, Vec2) {
-    // Lengthwise ribs along the tube.
-    const float rib = 1.0f + 0.08f * std::cos(hit.across * kPi * 2.5f);
-    return ShadeCylinder(kCalyx, hit) * rib;
-  });
-
-  struct Layer {
-    float radius;
-    float squash;
-    float lift;  // towards the top of the head: inner petals stand higher
-    int petals;
-    Rgb heart;
-    Rgb rim;
-  };
-  const Layer layers[] = {
-      {1.00f, 0.60f, -0.04f, 11, {0.88f, 0.32f, 0.55f}, {1.00f, 0.74f, 0.84f}},
-      {0.80f, 0.64f, 0.13f, 9, {0.84f, 0.24f, 0.49f}, {0.99f, 0.64f, 0.79f}},
-      {0.58f, 0.70f, 0.26f, 8, {0.76f, 0.14f, 0.40f}, {0.97f, 0.54f, 0.73f}},
-      {0.34f, 0.78f, 0.36f, 6, {0.58f, 0.06f, 0.28f}, {0.93f, 0.40f, 0.62f}},
-  };
-  for (const Layer& layer : layers) {
-    PetalWhorl whorl;
-    whorl.centre = centre - down * (radius * layer.lift);
-    whorl.radius = radius * layer.radius;
-    whorl.squash = layer.squash;
-    whorl.tilt = tilt;
-    whorl.phase = rng.Range(0.0f, 2.0f * kPi);
-    whorl.teeth = radius > 10.0f ? 4 : 3;
-    whorl.heart = layer.heart;
-    whorl.rim = layer.rim;
-    for (int i = 0; i < layer.petals; ++i) {
-      whorl.reach.push_back(rng.Range(0.84f, 1.06f));
-      whorl.shade.push_back(rng.Range(0.88f, 1.06f));
-      whorl.fringe.push_back(rng.Range(0.0f, 1.0f));
-    }
-    PaintWhorl(canvas, whorl);
+  PaintCalyx(canvas, centre + down * (radius * kCalyxTop), CarnationStemJoin(centre, radius, tilt), radius);
+  for (const WhorlLayer& layer : kWhorlLayers) {
+    PaintWhorl(canvas, ArrangeWhorl(rng, layer, centre - down * (radius * layer.lift), radius, tilt));
   }
 }
 
