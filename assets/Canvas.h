@@ -68,6 +68,9 @@ class Canvas {
     float b = 0.0f;
     float a = 0.0f;
   };
+  // Texel (tx, ty)'s kSuper x kSuper samples, added up.
+  Premultiplied SumOfSamples(int tx, int ty) const;
+
   std::vector<Premultiplied> premultiplied_;
 };
 
