@@ -62,6 +62,7 @@ BasalLeaf GrowBasalLeaf(SplitMix64& rng, int i) {
 
 std::vector<BasalLeaf> GrowBasalClump(SplitMix64& rng) {
   std::vector<BasalLeaf> clump;
+  clump.reserve(kBasalLeaves);
   for (int i = 0; i < kBasalLeaves; ++i) {
     clump.push_back(GrowBasalLeaf(rng, i));
   }

@@ -135,6 +135,7 @@ void PaintGrassBlade(Canvas& canvas, const GrassBlade& blade) {
 RgbaImage PaintGrassTuft() {
   SplitMix64 rng(0x6A55'7F0A'D1E5'0001ULL);
   std::vector<GrassBlade> blades;
+  blades.reserve(kLongBlades + kShortBlades);
   for (int i = 0; i < kLongBlades + kShortBlades; ++i) {
     blades.push_back(GrowGrassBlade(rng, i));
   }
