@@ -18,7 +18,7 @@ void TAnimationClock::Add(TAnimation* Animation) {
 void TAnimationClock::Remove(TAnimation* Animation) { std::erase(fAnimations, Animation); }
 
 void TAnimationClock::Tick(std::chrono::nanoseconds Elapsed) {
-  if (Elapsed <= Elapsed.zero()) return;
+  if (fPaused || Elapsed <= Elapsed.zero()) return;
   fTime += Elapsed;
   // An animation may stop, and leave the clock, during its own tick.
   for (std::size_t i = 0; i < fAnimations.size();) {

@@ -23,12 +23,17 @@ class TAnimationClock {
   // non-positive time does nothing. Time is counted in whole nanoseconds, so that ticks add up
   // exactly and an animation turns at its ends on the very tick it should, however long it runs.
   void Tick(std::chrono::nanoseconds Elapsed);
+  // A paused clock hands out no time, so every animation holds where it is.
+  bool Paused() const { return fPaused; }
+  void SetPaused(bool Value) { fPaused = Value; }
+
   // Time handed out since the clock was made.
   std::chrono::nanoseconds Time() const { return fTime; }
 
  private:
   std::vector<TAnimation*> fAnimations;
   std::chrono::nanoseconds fTime{0};
+  bool fPaused = false;
 };
 
 }  // namespace framework
