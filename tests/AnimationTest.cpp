@@ -140,6 +140,24 @@ TEST(AnimationClockTest, IntervalFollowsTheFrameRateWithinItsLimits) {
   EXPECT_EQ(TAnimationClock::IntervalMs(1000), 10);  // held at 100
 }
 
+// The parent tree releases what the form does not own only after the form's own components and
+// its clock have gone; an animation that leaves the form's tree takes the clock's address with it.
+TEST(AnimationClockTest, AnimationsThatOutliveTheirClockLetGoOfIt) {
+  auto* form = new TForm(nullptr);
+  auto* child = new TFloatAnimation(nullptr);
+  auto* emigrant = new TFloatAnimation(nullptr);
+  TFmxObject elsewhere(nullptr);
+  for (TFloatAnimation* animation : {child, emigrant}) {
+    animation->SetParent(form);
+    animation->SetPropertyName("Tag");
+    animation->Start();
+    ASSERT_TRUE(animation->Running());
+  }
+  emigrant->SetParent(&elsewhere);
+  delete form;  // releases child, which must not reach the clock (AddressSanitizer tells)
+  EXPECT_FALSE(emigrant->Running()) << "an animation with no clock does not run";
+}
+
 namespace {
 
 // The main window, started as the application starts it, with its clock advanced by hand.

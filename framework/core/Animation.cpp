@@ -42,6 +42,7 @@ void TAnimation::Loaded() {
 }
 
 void TAnimation::Start() {
+  Stop();  // leaves the clock it ran on, which need not be the one it finds now
   fTime = fTime.zero();
   fForward = true;
   fRunning = true;

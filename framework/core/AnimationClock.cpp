@@ -11,6 +11,10 @@ int TAnimationClock::IntervalMs(int FrameRate) {
   return 1000 / rate / 10 * 10;
 }
 
+TAnimationClock::~TAnimationClock() {
+  while (!fAnimations.empty()) fAnimations.back()->Stop();
+}
+
 void TAnimationClock::Add(TAnimation* Animation) {
   if (std::ranges::find(fAnimations, Animation) == fAnimations.end()) fAnimations.push_back(Animation);
 }

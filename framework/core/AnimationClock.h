@@ -16,6 +16,13 @@ class TAnimationClock {
   // 5 … 100; 10 ms at the default rate.
   static int IntervalMs(int FrameRate = kDefaultFrameRate);
 
+  TAnimationClock() = default;
+  // Stops the animations still on it: a form's parent tree releases the children it does not
+  // own after its clock has gone, and an animation may have left the form's tree altogether.
+  ~TAnimationClock();
+  TAnimationClock(const TAnimationClock&) = delete;
+  TAnimationClock& operator=(const TAnimationClock&) = delete;
+
   void Add(TAnimation* Animation);
   void Remove(TAnimation* Animation);
 
