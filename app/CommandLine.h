@@ -10,6 +10,9 @@
 
 #include "framework/device/Application.h"
 
+// One minute, the period of the whole motion: a longer step shows nothing a shorter one cannot.
+constexpr int kMaxTickMs = 60'000;
+
 struct TCommandLine {
   framework::TRunOptions Run;
   std::optional<std::uint64_t> Seed;

@@ -98,6 +98,23 @@ TEST_F(OneAnimation, TimeTurnsOrRestartsAtTheEndsAndNeverOvershoots) {
   }
 }
 
+// A clock stepped by hand may be handed any time at all: its sum stops at the largest it can
+// hold rather than wrap round to a negative time, and its animations stay within their ends.
+TEST_F(OneAnimation, TheLargestTicksNeitherWrapTheClockNorOvershoot) {
+  fAnimation->SetLoop(true);
+  fAnimation->SetAutoReverse(true);
+  fAnimation->Start();
+  TAnimationClock& clock = fForm.AnimationClock();
+  const auto largest = std::chrono::nanoseconds::max();
+  for (auto elapsed : {500ms, 1000ms, 250ms}) {
+    clock.Tick(elapsed);
+    clock.Tick(largest);
+    EXPECT_EQ(clock.Time(), largest);
+    EXPECT_GE(fAnimation->CurrentTime(), 0);
+    EXPECT_LE(fAnimation->CurrentTime(), 1);
+  }
+}
+
 TEST_F(OneAnimation, StartsOnLoadingWritingItsStartValueAndFiringAtOnce) {
   fDummy->Position().SetX(0.5f);
   fForm.AfterConstruction();

@@ -30,7 +30,8 @@ class TAnimationClock {
   // non-positive time does nothing. Time is counted in whole nanoseconds, so that ticks add up
   // exactly and an animation turns at its ends on the very tick it should, however long it runs.
   void Tick(std::chrono::nanoseconds Elapsed);
-  // Time handed out since the clock was made.
+  // Time handed out since the clock was made, held at the largest count of nanoseconds there is
+  // (some 292 years) once it gets there.
   std::chrono::nanoseconds Time() const { return fTime; }
 
  private:

@@ -178,6 +178,14 @@ check_no_frames() {
     'all(.blades[]; .temps >= 0 and .temps <= 0.999 and (.temps * 1000 | near(round; 1e-3)))'
 }
 
+# The longest tick there is, a minute, twice: the whole motion has come round to its start.
+check_longest_tick() {
+  sylvaro longest --offscreen --tick-ms 60000 --frames 3 --dump-scene d.json
+  ran_ok "--tick-ms 60000" longest || return 0
+  expect_json "$WORKDIR/longest/d.json" "two ticks of a minute bring the clock to 120 s and the Dummy back to its start" \
+    '.time == 120 and (.dummy.position[2] | near(-7; 1e-3)) and (.dummy.rotation[1] | near(310; 1e-3))'
+}
+
 check_blade_counts() {
   local blades flowering
   while read -r blades flowering; do
@@ -208,6 +216,7 @@ readonly BAD_VALUES='
 --frames      --frames
 --seed        --seed -5
 --tick-ms     --tick-ms 0
+--tick-ms     --tick-ms 60001 --frames 1
 --size        --size 0x480
 --size        --size 640
 --size        --size 640x
@@ -335,6 +344,7 @@ main() {
   check_reference_run
   check_reproducible
   check_no_frames
+  check_longest_tick
   check_blade_counts
   check_size
   check_bad_values
