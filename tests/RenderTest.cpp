@@ -100,6 +100,37 @@ TEST_F(RenderTest, WhereNoCardIsTheGradientShowsExactly) {
     for (int x : {0, 211, 639}) EXPECT_TRUE(Near(Pixel(image, x, y), GradientAt(y, 480), 1)) << x << "," << y;
 }
 
+// Every point of a gradient counts: before the first offset its colour holds, between two
+// offsets the colour blends from one to the next, and after the last its colour holds.
+TEST_F(RenderTest, AGradientPassesThroughEveryOneOfItsPoints) {
+  struct TPoint {
+    double Offset;
+    Rgb Colour;
+  };
+  const TPoint points[] = {{0.25, kOchre}, {0.5, {0, 255, 0}}, {0.5, {255, 0, 0}}, {1, kSkyBlue}};
+  TForm form(nullptr);
+  form.Fill().Kind = TBrushKind::Gradient;
+  for (const TPoint& p : points)
+    form.Fill().Gradient.Points.push_back(
+        {0xFF000000U | static_cast<TAlphaColor>(p.Colour.R << 16 | p.Colour.G << 8 | p.Colour.B),
+         static_cast<float>(p.Offset)});
+  form.Fill().Gradient.StartPosition = {0.5f, 1};
+  form.Fill().Gradient.StopPosition = {0.5f, 0};
+  TBitmap image = Render(form);
+  for (int y = 0; y < 480; y += 13) {
+    const double t = 1.0 - (y + 0.5) / 480;
+    Rgb expected = points[0].Colour;
+    for (std::size_t i = 1; i < std::size(points) && t > points[i - 1].Offset; ++i) {
+      const TPoint& a = points[i - 1];
+      const TPoint& b = points[i];
+      const double f = t >= b.Offset ? 1 : (t - a.Offset) / (b.Offset - a.Offset);
+      auto mix = [f](int x, int z) { return static_cast<int>(std::lround(x + (z - x) * f)); };
+      expected = {mix(a.Colour.R, b.Colour.R), mix(a.Colour.G, b.Colour.G), mix(a.Colour.B, b.Colour.B)};
+    }
+    EXPECT_TRUE(Near(Pixel(image, 100, y), expected)) << "row " << y << ": " << Pixel(image, 100, y);
+  }
+}
+
 TEST_F(RenderTest, ACardShowsItsTextureUnlitAndBothFaces) {
   auto window = EmptyWindow();
   window->TextureMaterialSource->SetTexture(LeftHalfRed());

@@ -23,18 +23,27 @@ void main() {
 }
 )";
 
+// The points come in a texture rather than in uniforms, so that a gradient may have any number.
 constexpr const char* kGradientFragmentShader = R"(#version 330 core
 uniform vec2 uTargetSize;  // pixels
 uniform vec2 uStart;       // client units, y down
 uniform vec2 uStop;
-uniform vec4 uStartColor;  // premultiplied
-uniform vec4 uStopColor;
+uniform sampler2D uPoints;  // row 0: premultiplied colours; row 1: offsets, in red
 out vec4 fragColor;
 void main() {
   vec2 p = vec2(gl_FragCoord.x / uTargetSize.x, 1.0 - gl_FragCoord.y / uTargetSize.y);
   vec2 axis = uStop - uStart;
   float t = clamp(dot(p - uStart, axis) / max(dot(axis, axis), 1e-12), 0.0, 1.0);
-  fragColor = mix(uStartColor, uStopColor, t);
+  int count = textureSize(uPoints, 0).x;
+  vec4 colour = texelFetch(uPoints, ivec2(0, 0), 0);
+  float offset = texelFetch(uPoints, ivec2(0, 1), 0).r;
+  for (int i = 1; i < count && t > offset; ++i) {
+    vec4 nextColour = texelFetch(uPoints, ivec2(i, 0), 0);
+    float next = texelFetch(uPoints, ivec2(i, 1), 0).r;
+    colour = t >= next ? nextColour : mix(colour, nextColour, (t - offset) / (next - offset));
+    offset = next;
+  }
+  fragColor = colour;
 }
 )";
 
@@ -101,8 +110,13 @@ Renderer::Renderer() {
   fGradientProgram = std::make_unique<ShaderProgram>("gradient", kFullTargetVertexShader, kGradientFragmentShader);
   fSceneProgram = std::make_unique<ShaderProgram>("scene", kSceneVertexShader, kSceneFragmentShader);
   fGradientUniforms = {fGradientProgram->Uniform("uTargetSize"), fGradientProgram->Uniform("uStart"),
-                       fGradientProgram->Uniform("uStop"), fGradientProgram->Uniform("uStartColor"),
-                       fGradientProgram->Uniform("uStopColor")};
+                       fGradientProgram->Uniform("uStop")};
+  fGradientProgram->Use();
+  glUniform1i(fGradientProgram->Uniform("uPoints"), kGradientPointsUnit);
+  glGenTextures(1, &fGradientPoints);
+  glBindTexture(GL_TEXTURE_2D, fGradientPoints);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   fViewProjectionUniform = fSceneProgram->Uniform("uViewProjection");
   fSceneProgram->Use();
   glUniform1i(fSceneProgram->Uniform("uTextures"), 0);
@@ -130,6 +144,7 @@ Renderer::Renderer() {
 
 Renderer::~Renderer() {
   glDeleteTextures(1, &fTextureArray);
+  glDeleteTextures(1, &fGradientPoints);
   glDeleteBuffers(1, &fIndexBuffer);
   glDeleteBuffers(1, &fVertexBuffer);
   glDeleteVertexArrays(1, &fSceneVertexArray);
@@ -186,18 +201,20 @@ void Renderer::DrawFill(const TBrush& Fill) {
     return;
   }
   const TGradient& gradient = Fill.Gradient;
-  const TGradientPoint& first = gradient.Points.front();
-  const TGradientPoint& last = gradient.Points.back();
-  // Offsets other than 0 and 1 move the ends of the colour ramp along the axis.
-  glm::vec2 start{gradient.StartPosition.X, gradient.StartPosition.Y};
-  glm::vec2 axis = glm::vec2{gradient.StopPosition.X, gradient.StopPosition.Y} - start;
+  const auto count = static_cast<GLsizei>(gradient.Points.size());
+  std::vector<glm::vec4> points;
+  points.reserve(gradient.Points.size() * 2);
+  for (const TGradientPoint& point : gradient.Points) points.push_back(Premultiplied(point.Color));
+  for (const TGradientPoint& point : gradient.Points) points.emplace_back(point.Offset, 0, 0, 0);
+  glActiveTexture(GL_TEXTURE0 + kGradientPointsUnit);
+  glBindTexture(GL_TEXTURE_2D, fGradientPoints);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, count, 2, 0, GL_RGBA, GL_FLOAT, points.data());
+  glActiveTexture(GL_TEXTURE0);
   fGradientProgram->Use();
   glUniform2f(fGradientUniforms.TargetSize, static_cast<float>(fMultisampled.Width()),
               static_cast<float>(fMultisampled.Height()));
-  glUniform2fv(fGradientUniforms.Start, 1, glm::value_ptr(start + axis * first.Offset));
-  glUniform2fv(fGradientUniforms.Stop, 1, glm::value_ptr(start + axis * last.Offset));
-  glUniform4fv(fGradientUniforms.StartColor, 1, glm::value_ptr(Premultiplied(first.Color)));
-  glUniform4fv(fGradientUniforms.StopColor, 1, glm::value_ptr(Premultiplied(last.Color)));
+  glUniform2f(fGradientUniforms.Start, gradient.StartPosition.X, gradient.StartPosition.Y);
+  glUniform2f(fGradientUniforms.Stop, gradient.StopPosition.X, gradient.StopPosition.Y);
   glBindVertexArray(fEmptyVertexArray);
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }

@@ -56,9 +56,11 @@ class Renderer {
   RenderTarget fResolved;
   std::unique_ptr<ShaderProgram> fGradientProgram;
   std::unique_ptr<ShaderProgram> fSceneProgram;
+  static constexpr int kGradientPointsUnit = 1;
   struct {
-    GLint TargetSize, Start, Stop, StartColor, StopColor;
+    GLint TargetSize, Start, Stop;
   } fGradientUniforms{};
+  GLuint fGradientPoints = 0;
   GLint fViewProjectionUniform = -1;
   GLuint fEmptyVertexArray = 0;
   GLuint fSceneVertexArray = 0;
