@@ -131,6 +131,18 @@ TEST_F(RenderTest, AGradientPassesThroughEveryOneOfItsPoints) {
   }
 }
 
+// The frame holds premultiplied colour; an image, and so a screenshot, holds straight colour.
+TEST_F(RenderTest, ASeeThroughPictureReadsBackInStraightColour) {
+  TForm form(nullptr);
+  form.Fill().Color = 0x80FF8040;
+  TBitmap image = Render(form);
+  EXPECT_TRUE(Near(Pixel(image, 10, 10), {0xFF, 0x80, 0x40})) << Pixel(image, 10, 10);
+  EXPECT_EQ(image.Pixels[3], 0x80);
+  form.Fill().Kind = TBrushKind::None;
+  image = Render(form);
+  EXPECT_EQ(std::vector<std::uint8_t>(image.Pixels.begin(), image.Pixels.begin() + 4), std::vector<std::uint8_t>(4, 0));
+}
+
 TEST_F(RenderTest, ACardShowsItsTextureUnlitAndBothFaces) {
   auto window = EmptyWindow();
   window->TextureMaterialSource->SetTexture(LeftHalfRed());

@@ -21,7 +21,7 @@ class RenderTarget {
   int Width() const { return fWidth; }
   int Height() const { return fHeight; }
 
-  // Top row first, as images are stored. Only for a single-sampled target.
+  // Top row first and in straight colour, as images are stored. Only for a single-sampled target.
   TBitmap ReadPixels() const;
 
  private:

@@ -39,7 +39,7 @@ class Renderer {
 
   // Copies the last frame into a framebuffer (0: the window's own).
   void PresentTo(GLuint Target);
-  // The last frame, top row first.
+  // The last frame, top row first, in straight colour.
   TBitmap ReadPixels() const { return fResolved.ReadPixels(); }
   // Waits until the GPU has finished every frame asked for.
   void Finish() const { glFinish(); }
