@@ -198,11 +198,17 @@ TEST_F(RenderTest, TheMeadowStandsOverTheGradient) {
   if (const char* path = std::getenv("SYLVARO_TEST_SCREENSHOT")) image.SaveToPng(path);
 }
 
-TEST_F(RenderTest, AnOpenGlErrorIsCaughtAndCounted) {
+// Debug output need only speak in a debug context, and a driver may keep it silent in another;
+// the error flags are always kept. Either way an error counts once.
+TEST_F(RenderTest, AnOpenGlErrorIsCaughtAndCountedOnce) {
   auto window = EmptyWindow();
-  glEnable(0x1234);  // not a capability: GL_INVALID_ENUM
-  Render(*window);
-  EXPECT_EQ(fRenderer.Errors().Count(), 1);
+  for (bool debugOutput : {true, false}) {
+    if (!debugOutput) glDisable(GL_DEBUG_OUTPUT);
+    const int before = fRenderer.Errors().Count();
+    glEnable(0x1234);  // not a capability: GL_INVALID_ENUM
+    Render(*window);
+    EXPECT_EQ(fRenderer.Errors().Count(), before + 1) << (debugOutput ? "with" : "without") << " debug output";
+  }
 }
 
 // Two thousand frames with the meadow moving and the framebuffer changing size under it, down
