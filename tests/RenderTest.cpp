@@ -160,6 +160,54 @@ TEST_F(RenderTest, ACardShowsItsTextureUnlitAndBothFaces) {
   EXPECT_TRUE(Near(Pixel(back, 290, 240), GradientAt(240, 480), 1));
 }
 
+// A viewport that does not fill its form, at the form's top left: in its own rectangle it shows
+// what it shows filling a form of its size, its see-through colour blending over the form's
+// fill; elsewhere the fill shows untouched.
+TEST_F(RenderTest, AViewportThatDoesNotFillItsFormDrawsInItsOwnRectangle) {
+  constexpr TAlphaColor kBlue = 0xFF0000FF;
+  auto scene = [&](int width, int height) {
+    auto window = EmptyWindow();
+    window->Fill().Kind = TBrushKind::Solid;
+    window->Fill().Color = kBlue;
+    window->Viewport3D->SetAlign(TAlignLayout::None);
+    window->Viewport3D->SetSize(320, 240);
+    window->Viewport3D->SetColor(0x80FF0000);
+    window->SetClientWidth(width);
+    window->SetClientHeight(height);
+    window->TextureMaterialSource->SetTexture({1, 1, {0, 255, 0, 255}});
+    Card(window->Dummy, window->TextureMaterialSource, 0, 0);
+    return window;
+  };
+  auto alone = scene(320, 240);
+  const TBitmap reference = Render(*alone);
+  EXPECT_TRUE(Near(Pixel(reference, 5, 5), {128, 0, 127})) << "half red over blue: " << Pixel(reference, 5, 5);
+  EXPECT_TRUE(Near(Pixel(reference, 160, 120), {0, 255, 0})) << "the card: " << Pixel(reference, 160, 120);
+
+  auto inside = scene(640, 480);
+  const TBitmap image = Render(*inside);
+  int differing = 0;
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) differing += Near(Pixel(image, x, y), Pixel(reference, x, y)) ? 0 : 1;
+  EXPECT_EQ(differing, 0) << "of the viewport's pixels";
+  for (auto [x, y] : {std::pair{321, 5}, std::pair{5, 241}, std::pair{320, 240}, std::pair{639, 479}})
+    EXPECT_TRUE(Near(Pixel(image, x, y), {0, 0, 255})) << x << "," << y << ": " << Pixel(image, x, y);
+}
+
+// The viewport's whole image, its colour and its cards, is laid over the form at its opacity: an
+// opaque colour hides the fill under it but not the fill's share of a half-opaque viewport.
+TEST_F(RenderTest, AViewportIsCompositedOverTheFormWithItsOpacity) {
+  auto window = EmptyWindow();
+  window->Fill().Kind = TBrushKind::Solid;
+  window->Fill().Color = 0xFF0000FF;
+  window->Viewport3D->SetColor(0xFFFFFFFF);
+  window->Viewport3D->SetOpacity(0.5f);
+  window->TextureMaterialSource->SetTexture(LeftHalfRed());
+  Card(window->Dummy, window->TextureMaterialSource, 0, 0);
+  TBitmap image = Render(*window);
+  EXPECT_TRUE(Near(Pixel(image, 5, 5), {128, 128, 255})) << "half white over blue: " << Pixel(image, 5, 5);
+  EXPECT_TRUE(Near(Pixel(image, 290, 240), {128, 0, 127})) << "half red over blue: " << Pixel(image, 290, 240);
+}
+
 TEST_F(RenderTest, NearerCardsCoverFartherOnesWhateverTheOrderTheyWereMade) {
   auto window = EmptyWindow();
   window->TextureMaterialSource->SetTexture({1, 1, {255, 0, 0, 255}});

@@ -1,6 +1,7 @@
 #include "framework/device/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -14,14 +15,6 @@
 namespace framework {
 
 namespace {
-
-// A triangle that covers the whole target, made from the vertex index alone.
-constexpr const char* kFullTargetVertexShader = R"(#version 330 core
-void main() {
-  vec2 corner = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
-  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
 
 // The points come in a texture rather than in uniforms, so that a gradient may have any number.
 constexpr const char* kGradientFragmentShader = R"(#version 330 core
@@ -157,7 +150,7 @@ bool Renderer::Paint(TForm& Form, int PixelWidth, int PixelHeight) {
   for (TFmxObject* child : Form.Children())
     if (auto* viewport = dynamic_cast<TViewport3D*>(child)) {
       viewport->Paint();
-      DrawScene(viewport->Color(), viewport->Context());
+      DrawScene(Form, *viewport, viewport->Context());
     }
   EndFrame();
   return true;
@@ -219,14 +212,35 @@ void Renderer::DrawFill(const TBrush& Fill) {
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-// Clearing the viewport's own image and compositing it over the form, or drawing the scene
-// straight over the form with premultiplied blending, give the same picture; the second takes
-// one pass.
-void Renderer::DrawScene(TAlphaColor Clear, const TContext3D& Context) {
-  if (glm::vec4 clear = Premultiplied(Clear); clear.a > 0) {
-    glClearColor(clear.r, clear.g, clear.b, clear.a);
-    glClear(GL_COLOR_BUFFER_BIT);
+// A clear, fully opaque viewport's image composited over the form and its scene drawn straight
+// over the form with premultiplied blending give the same picture; the second takes one pass
+// and no memory of its own, so only other viewports get a layer.
+void Renderer::DrawScene(const TForm& Form, const TViewport3D& Viewport, const TContext3D& Context) {
+  const int frameWidth = fMultisampled.Width();
+  const int frameHeight = fMultisampled.Height();
+  if (Form.ClientWidth() <= 0 || Form.ClientHeight() <= 0) return;
+  // Logical units become pixels as the client area becomes the frame.
+  const int width = static_cast<int>(std::lround(Viewport.Width() * frameWidth / Form.ClientWidth()));
+  const int height = static_cast<int>(std::lround(Viewport.Height() * frameHeight / Form.ClientHeight()));
+  const float opacity = std::clamp(Viewport.Opacity(), 0.0f, 1.0f);
+  if (width <= 0 || height <= 0 || opacity == 0) return;
+  const TPixelRect area{0, frameHeight - height, width, height};  // at the form's top left
+  const int visibleBottom = std::max(area.Y, 0);
+  const TPixelRect visible{0, visibleBottom, std::min(width, frameWidth), frameHeight - visibleBottom};
+
+  const glm::vec4 colour = Premultiplied(Viewport.Color());
+  const bool layered = colour.a > 0 || opacity < 1;
+  if (layered) {
+    if (!fLayer) fLayer = std::make_unique<ViewportLayer>();
+    fLayer->Begin(frameWidth, frameHeight, fSamples, colour);
   }
+  glViewport(area.X, area.Y, area.Width, area.Height);
+  DrawCards(Context);
+  if (layered) fLayer->Composite(fMultisampled.Framebuffer(), visible, opacity);
+  glViewport(0, 0, frameWidth, frameHeight);
+}
+
+void Renderer::DrawCards(const TContext3D& Context) {
   if (Context.Indices().empty()) return;
   UploadTextures(Context);
 

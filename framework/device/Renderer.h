@@ -11,11 +11,13 @@
 #include "framework/device/GlErrors.h"
 #include "framework/device/RenderTarget.h"
 #include "framework/device/ShaderProgram.h"
+#include "framework/device/ViewportLayer.h"
 
 namespace framework {
 
 class TContext3D;
 class TMaterialSource;
+class TViewport3D;
 
 class Renderer {
  public:
@@ -33,8 +35,9 @@ class Renderer {
   // The steps of Paint, for drawing frames recorded earlier.
   bool BeginFrame(int PixelWidth, int PixelHeight);
   void DrawFill(const TBrush& Fill);
-  // The viewport's image is cleared to Clear and composited over what is there.
-  void DrawScene(TAlphaColor Clear, const TContext3D& Context);
+  // Draws Context, recorded by Viewport, in the viewport's own rectangle of the form: its colour
+  // and its cards together laid over what is there at the viewport's opacity.
+  void DrawScene(const TForm& Form, const TViewport3D& Viewport, const TContext3D& Context);
   void EndFrame();
 
   // Copies the last frame into a framebuffer (0: the window's own).
@@ -48,6 +51,8 @@ class Renderer {
   const GlErrors& Errors() const { return *fErrors; }
 
  private:
+  // Over whatever framebuffer is bound, within the GL viewport.
+  void DrawCards(const TContext3D& Context);
   void UploadTextures(const TContext3D& Context);
 
   std::unique_ptr<GlErrors> fErrors;
@@ -72,6 +77,7 @@ class Renderer {
     std::uint64_t Version;
   };
   std::vector<TUploaded> fUploaded;
+  std::unique_ptr<ViewportLayer> fLayer;  // made for the first viewport that needs one
 };
 
 }  // namespace framework
