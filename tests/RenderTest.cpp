@@ -1,6 +1,7 @@
 // Renders offscreen on the machine's OpenGL and checks the pixels a person would see.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -13,6 +14,8 @@
 #include "framework/device/Renderer.h"
 
 using namespace framework;
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
 
 namespace {
 
@@ -257,6 +260,30 @@ TEST_F(RenderTest, AnOpenGlErrorIsCaughtAndCountedOnce) {
     Render(*window);
     EXPECT_EQ(fRenderer.Errors().Count(), before + 1) << (debugOutput ? "with" : "without") << " debug output";
   }
+}
+
+// A frame wider than the driver can hold is drawn as large as it can be, keeping its shape, and
+// the program says so once.
+TEST_F(RenderTest, AFrameBeyondTheLargestTheDriverHoldsIsDrawnSmallerAndSaidOnce) {
+  GLint limits[4] = {};
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &limits[0]);
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limits[1]);
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, &limits[2]);
+  const int largest = *std::min_element(std::begin(limits), std::end(limits));
+  auto window = EmptyWindow();
+  window->SetClientWidth(largest + 1);
+  window->SetClientHeight(200);
+  CaptureStderr();
+  TBitmap image;
+  ASSERT_NO_THROW(image = Render(*window));
+  ASSERT_NO_THROW(Render(*window));
+  const std::string said = GetCapturedStderr();
+  EXPECT_EQ(image.Width, largest);
+  EXPECT_EQ(image.Height, 200);
+  EXPECT_TRUE(Near(Pixel(image, largest / 2, 0), GradientAt(0, 200), 1)) << Pixel(image, largest / 2, 0);
+  EXPECT_TRUE(Near(Pixel(image, largest - 1, 199), GradientAt(199, 200), 1)) << Pixel(image, largest - 1, 199);
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find(std::to_string(largest)), std::string::npos) << said;
 }
 
 // Two thousand frames with the meadow moving and the framebuffer changing size under it, down

@@ -117,7 +117,7 @@ void TApplication::RunMessageLoop() {
     const auto frameStart = Clock::now();
     if (!renderer.Paint(*fMainForm, width, height)) continue;
     if (window) {
-      renderer.PresentTo(0);
+      renderer.PresentTo(0, width, height);
       window->Present();
     }
     if (fOptions.FrameStats) {

@@ -100,6 +100,12 @@ Renderer::Renderer() {
     Report(std::to_string(kWantedSamples) + "-sample multisampling is not available; drawing with " +
            std::to_string(fSamples));
 
+  GLint limits[4] = {};
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &limits[0]);
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limits[1]);
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, &limits[2]);
+  fLargestFrame = *std::min_element(std::begin(limits), std::end(limits));
+
   fGradientProgram = std::make_unique<ShaderProgram>("gradient", kFullTargetVertexShader, kGradientFragmentShader);
   fSceneProgram = std::make_unique<ShaderProgram>("scene", kSceneVertexShader, kSceneFragmentShader);
   fGradientUniforms = {fGradientProgram->Uniform("uTargetSize"), fGradientProgram->Uniform("uStart"),
@@ -158,6 +164,19 @@ bool Renderer::Paint(TForm& Form, int PixelWidth, int PixelHeight) {
 
 bool Renderer::BeginFrame(int PixelWidth, int PixelHeight) {
   if (PixelWidth <= 0 || PixelHeight <= 0) return false;
+  if (PixelWidth > fLargestFrame || PixelHeight > fLargestFrame) {
+    const double scale =
+        std::min(static_cast<double>(fLargestFrame) / PixelWidth, static_cast<double>(fLargestFrame) / PixelHeight);
+    const int width = std::clamp(static_cast<int>(std::lround(PixelWidth * scale)), 1, fLargestFrame);
+    const int height = std::clamp(static_cast<int>(std::lround(PixelHeight * scale)), 1, fLargestFrame);
+    if (!fSaidScaled)
+      Report(std::to_string(PixelWidth) + "x" + std::to_string(PixelHeight) +
+             " pixels is more than this OpenGL draws (" + std::to_string(fLargestFrame) + " each way): drawing at " +
+             std::to_string(width) + "x" + std::to_string(height) + " and scaling up");
+    fSaidScaled = true;
+    PixelWidth = width;
+    PixelHeight = height;
+  }
   fMultisampled.Resize(PixelWidth, PixelHeight, fSamples);
   fResolved.Resize(PixelWidth, PixelHeight, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, fMultisampled.Framebuffer());
@@ -177,12 +196,14 @@ void Renderer::EndFrame() {
   fErrors->Check("paint");
 }
 
-void Renderer::PresentTo(GLuint Target) {
+void Renderer::PresentTo(GLuint Target, int TargetWidth, int TargetHeight) {
   const int width = fResolved.Width();
   const int height = fResolved.Height();
+  const bool scaled = width != TargetWidth || height != TargetHeight;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fResolved.Framebuffer());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, Target);
-  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, TargetWidth, TargetHeight, GL_COLOR_BUFFER_BIT,
+                    scaled ? GL_LINEAR : GL_NEAREST);
   fErrors->Check("present");
 }
 

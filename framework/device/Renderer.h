@@ -29,7 +29,9 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Paints a frame at the drawable's pixel size; false when there is no area to paint.
+  // Paints a frame at the drawable's pixel size; false when there is no area to paint. A size
+  // beyond the largest frame the driver holds is drawn as large as it can be, keeping its shape,
+  // and said once on standard error; presenting scales it up.
   bool Paint(TForm& Form, int PixelWidth, int PixelHeight);
 
   // The steps of Paint, for drawing frames recorded earlier.
@@ -40,8 +42,9 @@ class Renderer {
   void DrawScene(const TForm& Form, const TViewport3D& Viewport, const TContext3D& Context);
   void EndFrame();
 
-  // Copies the last frame into a framebuffer (0: the window's own).
-  void PresentTo(GLuint Target);
+  // Copies the last frame into a framebuffer (0: the window's own) of the given pixel size,
+  // scaling it to fit.
+  void PresentTo(GLuint Target, int TargetWidth, int TargetHeight);
   // The last frame, top row first, in straight colour.
   TBitmap ReadPixels() const { return fResolved.ReadPixels(); }
   // Waits until the GPU has finished every frame asked for.
@@ -57,6 +60,8 @@ class Renderer {
 
   std::unique_ptr<GlErrors> fErrors;
   int fSamples;
+  int fLargestFrame;  // pixels each way
+  bool fSaidScaled = false;
   RenderTarget fMultisampled;
   RenderTarget fResolved;
   std::unique_ptr<ShaderProgram> fGradientProgram;

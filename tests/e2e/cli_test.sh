@@ -207,6 +207,31 @@ check_size() {
   expect_json "$WORKDIR/small/d.json" "--size 320x200 gives a 320x200 viewport" '.viewport == {width: 320, height: 200}'
 }
 
+# png_size FILE: WIDTHxHEIGHT from the PNG header, for pictures wider than ImageMagick's
+# default policy lets it open.
+png_size() {
+  local width height
+  read -r width height < <(od -An -j16 -N8 -tu1 "$1" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4, $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }')
+  echo "${width}x$height"
+}
+
+# Far wider than any driver draws: the picture comes out as large as the driver allows, of the
+# same shape, and the program says so once. The pixels are checked by the render tests.
+check_beyond_largest_frame() {
+  local size width height
+  sylvaro huge --offscreen --size 100000x400 --frames 2 --screenshot s.png
+  ran_ok "--size 100000x400, wider than OpenGL draws," huge || return 0
+  expect "--size 100000x400 is said to be drawn smaller in one line" one_line "$WORKDIR/huge.err"
+  size=$(png_size "$WORKDIR/huge/s.png")
+  width=${size%x*}
+  height=${size#*x}
+  if ((width < 100000 && height > 0 && (width * 400 / 100000 - height) ** 2 <= 1)); then
+    pass "--size 100000x400 gives a smaller screenshot of the same shape ($size)"
+  else
+    fail "--size 100000x400 gives a smaller screenshot of the same shape" "it is $size"
+  fi
+}
+
 # OPTION ARGUMENTS...: the option the one line on stderr must name, and the
 # command line. Every case runs in a folder holding only an empty a_directory.
 readonly BAD_VALUES='
@@ -347,6 +372,7 @@ main() {
   check_longest_tick
   check_blade_counts
   check_size
+  check_beyond_largest_frame
   check_bad_values
   check_help_and_version
   check_stats
