@@ -73,7 +73,8 @@ void TApplication::CreateForms() {
 
 // Sleeps until the next event or clock tick, whichever comes first. Each tick hands the time
 // elapsed since the previous one to the animations; whatever asked for a repaint since the last
-// frame is then drawn once. With a fixed tick nothing waits: every frame is one tick.
+// frame is then drawn once. With a fixed tick nothing waits while there is somewhere to draw:
+// every frame drawn is one tick on from the last, and a frame that cannot be drawn takes none.
 void TApplication::RunMessageLoop() {
   using Clock = std::chrono::steady_clock;
   std::optional<Window> window;
@@ -91,9 +92,10 @@ void TApplication::RunMessageLoop() {
   const auto loopStart = Clock::now();
   auto lastTick = loopStart;
   bool exposed = true;
+  bool drawable = true;
   while (!fOptions.FrameLimit || fFrameCount < *fOptions.FrameLimit) {
     auto wait = std::chrono::ceil<std::chrono::milliseconds>(lastTick + interval - Clock::now());
-    if (fOptions.FixedTick) wait = wait.zero();
+    if (fOptions.FixedTick) wait = drawable ? wait.zero() : interval;
     SDL_Event event;
     bool quit = false;
     if (SDL_WaitEventTimeout(&event, std::max(0, static_cast<int>(wait.count())))) {
@@ -103,7 +105,12 @@ void TApplication::RunMessageLoop() {
     }
     if (quit) break;  // a run asked to end still leaves its screenshot and figures
 
+    int width = fMainForm->ClientWidth();
+    int height = fMainForm->ClientHeight();
+    if (window) window->DrawableSize(width, height);
+    drawable = width > 0 && height > 0;
     if (fOptions.FixedTick) {
+      if (!drawable) continue;
       if (fFrameCount > 0) fMainForm->AnimationClock().Tick(*fOptions.FixedTick);
     } else if (const auto now = Clock::now(); now >= lastTick + interval) {
       fMainForm->AnimationClock().Tick(now - lastTick);
@@ -111,9 +118,6 @@ void TApplication::RunMessageLoop() {
     }
 
     if (!fOptions.FixedTick && !exposed && !fMainForm->NeedsRepaint()) continue;
-    int width = fMainForm->ClientWidth();
-    int height = fMainForm->ClientHeight();
-    if (window) window->DrawableSize(width, height);
     const auto frameStart = Clock::now();
     if (!renderer.Paint(*fMainForm, width, height)) continue;
     if (window) {
