@@ -20,7 +20,8 @@ Shows a meadow of grass and flowering plants swaying in the wind, until the wind
   --size WxH            client area in logical units (default 640x480)
   --screenshot FILE     after the last frame, write what the window shows as a PNG image
   --dump-scene FILE     after the last frame, write the scene's state as JSON
-  --blades N            number of cards (default 600); every thirtieth is a flowering plant
+  --blades N            number of cards (default 600, at most 1000000); every thirtieth is a
+                        flowering plant
   --stats               at exit, print frame-time statistics
   --help                show this help and exit
   --version             show the version and exit
@@ -102,7 +103,7 @@ TCommandLine ParseCommandLine(std::span<const char* const> Arguments) {
     else if (option == "--dump-scene")
       line.DumpScenePath = WritablePath(option, value());
     else if (option == "--blades")
-      line.Blades = Number<int>(option, value(), 0);
+      line.Blades = Number<int>(option, value(), 0, kMaxBlades);
     else if (option == "--stats")
       line.Run.FrameStats = flag();
     else if (option == "--help")

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "framework/core/QuitRequest.h"
 #include "framework/device/DeviceError.h"
 #include "framework/device/Diagnostics.h"
 #include "framework/device/Platform.h"
@@ -19,6 +20,7 @@ TApplication::TApplication() : TComponent(nullptr) { platform::AttachConsole(); 
 
 TApplication::~TApplication() {
   DestroyComponents();
+  SetQuitProbe(nullptr);
   if (fInitialized) SDL_Quit();
 }
 
@@ -53,6 +55,13 @@ bool TApplication::ShowsWindows(std::string_view VideoDriver) {
 void TApplication::Run() {
   try {
     if (!fInitError.empty()) throw DeviceError(fInitError);
+    // Quit requests wait in SDL's queue until events are pumped, which only the message loop
+    // does; building the forms may take long enough for the user to want out first. The
+    // request stays queued for the message loop, which then ends the run as it always does.
+    SetQuitProbe([] {
+      SDL_PumpEvents();
+      return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
+    });
     CreateForms();
     if (fMainForm) RunMessageLoop();
   } catch (const std::exception& error) {

@@ -246,6 +246,7 @@ readonly BAD_VALUES='
 --size        --size 640
 --size        --size 640x
 --blades      --blades -1
+--blades      --blades 1000001
 --screenshot  --screenshot DIR_THAT_DOES_NOT_EXIST/x.png
 --dump-scene  --dump-scene a_directory
 --offscreen   --offscreen=yes
@@ -326,43 +327,61 @@ catches() {
 
 has_ended() { ! kill -0 "$long_pid" 2>/dev/null; }
 
-check_signal() {
-  local name=$1 number what="SIG$1 ends a run with no frame limit with status 0 within 2 s" started elapsed code=0
-  mkdir -p "$WORKDIR/signal-$name"
+# signal_run SIGNAL NAME WHAT DELAY ARGUMENTS...: one check that SIGNAL, sent
+# DELAY seconds after the program catches it, ends the run with status 0
+# within 2 s; the run happens as sylvaro NAME does it. Returns 1 when the
+# check failed.
+signal_run() {
+  local name=$1 folder=$2 what=$3 delay=$4 number started elapsed code=0 fault=""
+  shift 4
+  mkdir -p "$WORKDIR/$folder"
   # Without job control bash starts background jobs with SIGINT ignored, and
   # SDL leaves an ignored signal alone. Job control also gives the program a
   # process group of its own to kill.
   set -m
-  (cd "$WORKDIR/signal-$name" && exec env -u DISPLAY -u WAYLAND_DISPLAY "$APP" --offscreen) \
-    >"$WORKDIR/signal-$name.out" 2>"$WORKDIR/signal-$name.err" &
+  (cd "$WORKDIR/$folder" && exec env -u DISPLAY -u WAYLAND_DISPLAY "$APP" "$@") \
+    >"$WORKDIR/$folder.out" 2>"$WORKDIR/$folder.err" &
   long_pid=$!
   set +m
   number=$(kill -l "$name")
   if ! wait_until 10 catches "$number"; then
     if has_ended; then
       wait "$long_pid" || code=$?
-      fail "$what" "it ended first, status $code; stderr: $(head -c 300 "$WORKDIR/signal-$name.err")"
+      fault="it ended first, status $code; stderr: $(head -c 300 "$WORKDIR/$folder.err")"
     else
-      fail "$what" "it never caught SIG$name"
+      fault="it never caught SIG$name"
     fi
   else
+    sleep "$delay"
     started=$(now_ms)
     kill "-$name" "$long_pid"
     if ! wait_until 2 has_ended; then
-      fail "$what" "still running after 2 s"
+      fault="still running after 2 s"
     else
       elapsed=$(($(now_ms) - started))
       wait "$long_pid" || code=$?
-      if ((code == 0)); then
-        pass "$what ($elapsed ms)"
-      else
-        fail "$what" "status $code; stderr: $(head -c 300 "$WORKDIR/signal-$name.err")"
-      fi
+      ((code == 0)) || fault="status $code; stderr: $(head -c 300 "$WORKDIR/$folder.err")"
     fi
   fi
   kill -KILL -- "-$long_pid" 2>/dev/null || true
   wait "$long_pid" 2>/dev/null || true
   long_pid=""
+  if [[ -n $fault ]]; then
+    fail "$what" "$fault"
+    return 1
+  fi
+  pass "$what ($elapsed ms)"
+}
+
+check_signal() {
+  signal_run "$1" "signal-$1" "SIG$1 ends a run with no frame limit with status 0 within 2 s" 0 --offscreen || true
+}
+
+# The largest meadow takes seconds to build (some 5 s on the developer's
+# machine); a quit request ends the building at once.
+check_signal_while_building() {
+  signal_run TERM building "SIGTERM while the largest meadow is built ends the run with status 0 within 2 s" 0 \
+    --offscreen --blades 1000000 || true
 }
 
 main() {
@@ -378,6 +397,7 @@ main() {
   check_stats
   check_signal TERM
   check_signal INT
+  check_signal_while_building
   finish
 }
 
