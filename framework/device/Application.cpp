@@ -10,6 +10,7 @@
 #include "framework/core/QuitRequest.h"
 #include "framework/device/DeviceError.h"
 #include "framework/device/Diagnostics.h"
+#include "framework/device/FrameStats.h"
 #include "framework/device/Platform.h"
 #include "framework/device/Renderer.h"
 #include "framework/device/Window.h"
@@ -93,9 +94,7 @@ void TApplication::RunMessageLoop() {
   else
     window.emplace(fMainForm->Caption(), fMainForm->ClientWidth(), fMainForm->ClientHeight());
   Renderer renderer;
-  std::vector<double> frameMilliseconds;
-  if (fOptions.FrameStats && fOptions.FrameLimit)
-    frameMilliseconds.reserve(static_cast<std::size_t>(*fOptions.FrameLimit));
+  FrameStats frameStats;
 
   const auto interval = std::chrono::milliseconds(TAnimationClock::IntervalMs());
   const auto loopStart = Clock::now();
@@ -135,7 +134,7 @@ void TApplication::RunMessageLoop() {
     }
     if (fOptions.FrameStats) {
       renderer.Finish();
-      frameMilliseconds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
+      frameStats.Add(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
     }
     exposed = false;
     ++fFrameCount;
@@ -146,7 +145,7 @@ void TApplication::RunMessageLoop() {
     renderer.ReadPixels().SaveToPng(fOptions.ScreenshotPath);
   }
   if (fOptions.FrameStats)
-    ReportFrameStats(frameMilliseconds, std::chrono::duration<double>(Clock::now() - loopStart).count());
+    ReportFrameStats(frameStats, std::chrono::duration<double>(Clock::now() - loopStart).count());
 }
 
 bool TApplication::HandleEvent(const SDL_Event& Event, const Window* MainWindow, bool& Exposed) {
@@ -173,17 +172,13 @@ bool TApplication::HandleEvent(const SDL_Event& Event, const Window* MainWindow,
   return true;
 }
 
-void TApplication::ReportFrameStats(std::vector<double>& FrameMilliseconds, double Seconds) {
-  if (FrameMilliseconds.empty()) {
+void TApplication::ReportFrameStats(FrameStats& Stats, double Seconds) {
+  if (Stats.Count() == 0) {
     std::printf("frames 0\n");
     return;
   }
-  std::ranges::sort(FrameMilliseconds);
-  auto percentile = [&](double p) {
-    return FrameMilliseconds[static_cast<std::size_t>(p * static_cast<double>(FrameMilliseconds.size() - 1))];
-  };
-  std::printf("frames %zu  median %.2f ms  p95 %.2f ms  fps %.1f\n", FrameMilliseconds.size(), percentile(0.5),
-              percentile(0.95), static_cast<double>(FrameMilliseconds.size()) / Seconds);
+  std::printf("frames %lld  median %.2f ms  p95 %.2f ms  fps %.1f\n", Stats.Count(), Stats.Percentile(0.5),
+              Stats.Percentile(0.95), static_cast<double>(Stats.Count()) / Seconds);
 }
 
 }  // namespace framework

@@ -384,6 +384,20 @@ check_signal_while_building() {
     --offscreen --blades 1000000 || true
 }
 
+# --stats keeps a bounded amount whatever --frames says. The run is given a
+# moment to draw some frames; a slow machine may have drawn none.
+check_signal_with_stats() {
+  local figures='median [0-9]+\.[0-9]+ ms  p95 [0-9]+\.[0-9]+ ms  fps [0-9]+\.[0-9]'
+  local pattern="^frames (0|[1-9][0-9]*  $figures)\$"
+  signal_run TERM endless "SIGTERM ends a run of 10^15 frames with --stats with status 0 within 2 s" 1 \
+    --offscreen --tick-ms 10 --frames 1000000000000000 --stats || return 0
+  if [[ $(<"$WORKDIR/endless.out") =~ $pattern ]]; then
+    pass "a run of 10^15 frames ended by SIGTERM prints its frame statistics"
+  else
+    fail "a run of 10^15 frames ended by SIGTERM prints its frame statistics" "printed \"$(head -c 200 "$WORKDIR/endless.out")\""
+  fi
+}
+
 main() {
   check_reference_run
   check_reproducible
@@ -398,6 +412,7 @@ main() {
   check_signal TERM
   check_signal INT
   check_signal_while_building
+  check_signal_with_stats
   finish
 }
 
