@@ -14,7 +14,8 @@ void FrameStats::Add(double Milliseconds) {
     return;
   }
   std::uniform_int_distribution<long long> slot(0, fCount - 1);
-  if (const long long i = slot(fRandom); i < static_cast<long long>(kKept)) fKept[static_cast<std::size_t>(i)] = Milliseconds;
+  if (const long long i = slot(fRandom); i < static_cast<long long>(kKept))
+    fKept[static_cast<std::size_t>(i)] = Milliseconds;
 }
 
 double FrameStats::Percentile(double Fraction) {
