@@ -14,13 +14,14 @@ Shows a meadow of grass and flowering plants swaying in the wind, until the wind
 
   --seed N              lay out the meadow from seed N instead of the clock
   --frames N            draw N frames, then exit (0: build the scene, draw nothing)
-  --tick-ms MS          step the animation clock MS milliseconds per frame, drawing frames as
-                        fast as they come, so that a run can be reproduced
+  --tick-ms MS          step the animation clock MS milliseconds per frame (at most 60000),
+                        drawing frames as fast as they come, so that a run can be reproduced
   --offscreen           draw into an offscreen framebuffer; needs no display
   --size WxH            client area in logical units (default 640x480)
   --screenshot FILE     after the last frame, write what the window shows as a PNG image
   --dump-scene FILE     after the last frame, write the scene's state as JSON
-  --blades N            number of cards (default 600); every thirtieth is a flowering plant
+  --blades N            number of cards (default 600, at most 1000000); every thirtieth is a
+                        flowering plant
   --stats               at exit, print frame-time statistics
   --help                show this help and exit
   --version             show the version and exit
@@ -38,13 +39,14 @@ std::string Quoted(std::string_view text) {
 }
 
 template <class T>
-T Number(std::string_view option, std::string_view text, T least) {
+T Number(std::string_view option, std::string_view text, T least, T most = std::numeric_limits<T>::max()) {
   T value{};
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error == std::errc::result_out_of_range) Bad(option, Quoted(text) + " is too large");
   if (error != std::errc() || end != text.data() + text.size() || text.empty())
     Bad(option, Quoted(text) + " is not a whole number");
   if (value < least) Bad(option, "must be at least " + std::to_string(least));
+  if (value > most) Bad(option, "must be at most " + std::to_string(most));
   return value;
 }
 
@@ -91,7 +93,7 @@ TCommandLine ParseCommandLine(std::span<const char* const> Arguments) {
     else if (option == "--frames")
       line.Run.FrameLimit = Number<long long>(option, value(), 0);
     else if (option == "--tick-ms")
-      line.Run.FixedTick = std::chrono::milliseconds(Number<int>(option, value(), 1));
+      line.Run.FixedTick = std::chrono::milliseconds(Number<int>(option, value(), 1, kMaxTickMs));
     else if (option == "--offscreen")
       line.Run.Offscreen = flag();
     else if (option == "--size")
@@ -101,7 +103,7 @@ TCommandLine ParseCommandLine(std::span<const char* const> Arguments) {
     else if (option == "--dump-scene")
       line.DumpScenePath = WritablePath(option, value());
     else if (option == "--blades")
-      line.Blades = Number<int>(option, value(), 0);
+      line.Blades = Number<int>(option, value(), 0, kMaxBlades);
     else if (option == "--stats")
       line.Run.FrameStats = flag();
     else if (option == "--help")

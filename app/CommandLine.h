@@ -10,6 +10,12 @@
 
 #include "framework/device/Application.h"
 
+// One minute, the period of the whole motion: a longer step shows nothing a shorter one cannot.
+constexpr int kMaxTickMs = 60'000;
+
+// A million cards take some 1.4 GB and minutes a frame on a software rasteriser.
+constexpr int kMaxBlades = 1'000'000;
+
 struct TCommandLine {
   framework::TRunOptions Run;
   std::optional<std::uint64_t> Seed;

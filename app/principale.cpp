@@ -2,6 +2,7 @@
 
 #include "assets/EmbeddedTextures.h"
 #include "components/QuorGrass.h"
+#include "framework/core/QuitRequest.h"
 #include "framework/core/Random.h"
 
 using namespace framework;
@@ -90,6 +91,8 @@ TfPrincipale::TfPrincipale(TComponent* AOwner) : TForm(AOwner) {
 void TfPrincipale::FormCreate(TComponent*) {
   Randomize();
   for (int i = 0; i < fBladeCount; ++i) {
+    // The largest meadows take seconds to build: a request to quit ends the building at once.
+    if (QuitRequested()) return;
     auto* blade = new TQuorGrass(nullptr);
     blade->Position().SetX(static_cast<float>(Random(40)) - 20);
     blade->Position().SetZ(static_cast<float>(Random(40)) - 20);

@@ -125,7 +125,7 @@ TPaired Measure(framework::Renderer& Renderer, TfPrincipale& Window, int Frames)
     times.Replay.push_back(TimedMs(Renderer, [&] {
       Renderer.BeginFrame(kWidth, kHeight);
       Renderer.DrawFill(Window.Fill());
-      Renderer.DrawScene(Window.Viewport3D->Color(), recorded);
+      Renderer.DrawScene(Window, *Window.Viewport3D, recorded);
       Renderer.EndFrame();
     }));
   }

@@ -98,6 +98,23 @@ TEST_F(OneAnimation, TimeTurnsOrRestartsAtTheEndsAndNeverOvershoots) {
   }
 }
 
+// A clock stepped by hand may be handed any time at all: its sum stops at the largest it can
+// hold rather than wrap round to a negative time, and its animations stay within their ends.
+TEST_F(OneAnimation, TheLargestTicksNeitherWrapTheClockNorOvershoot) {
+  fAnimation->SetLoop(true);
+  fAnimation->SetAutoReverse(true);
+  fAnimation->Start();
+  TAnimationClock& clock = fForm.AnimationClock();
+  const auto largest = std::chrono::nanoseconds::max();
+  for (auto elapsed : {500ms, 1000ms, 250ms}) {
+    clock.Tick(elapsed);
+    clock.Tick(largest);
+    EXPECT_EQ(clock.Time(), largest);
+    EXPECT_GE(fAnimation->CurrentTime(), 0);
+    EXPECT_LE(fAnimation->CurrentTime(), 1);
+  }
+}
+
 TEST_F(OneAnimation, StartsOnLoadingWritingItsStartValueAndFiringAtOnce) {
   fDummy->Position().SetX(0.5f);
   fForm.AfterConstruction();
@@ -138,6 +155,24 @@ TEST(AnimationClockTest, IntervalFollowsTheFrameRateWithinItsLimits) {
   EXPECT_EQ(TAnimationClock::IntervalMs(30), 30);
   EXPECT_EQ(TAnimationClock::IntervalMs(1), 200);    // held at 5
   EXPECT_EQ(TAnimationClock::IntervalMs(1000), 10);  // held at 100
+}
+
+// The parent tree releases what the form does not own only after the form's own components and
+// its clock have gone; an animation that leaves the form's tree takes the clock's address with it.
+TEST(AnimationClockTest, AnimationsThatOutliveTheirClockLetGoOfIt) {
+  auto* form = new TForm(nullptr);
+  auto* child = new TFloatAnimation(nullptr);
+  auto* emigrant = new TFloatAnimation(nullptr);
+  TFmxObject elsewhere(nullptr);
+  for (TFloatAnimation* animation : {child, emigrant}) {
+    animation->SetParent(form);
+    animation->SetPropertyName("Tag");
+    animation->Start();
+    ASSERT_TRUE(animation->Running());
+  }
+  emigrant->SetParent(&elsewhere);
+  delete form;  // releases child, which must not reach the clock (AddressSanitizer tells)
+  EXPECT_FALSE(emigrant->Running()) << "an animation with no clock does not run";
 }
 
 namespace {

@@ -1,11 +1,14 @@
 // The application object driving real forms offscreen, and how it ends when the platform fails.
 #include "framework/device/Application.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <stdexcept>
+#include <thread>
 
+#include "framework/core/Animation.h"
 #include "framework/core/MaterialSource.h"
 
 using namespace framework;
@@ -31,6 +34,32 @@ class TBrokenForm : public TForm {
   }
 };
 
+// Loses its whole client area at the tick after its first frame, as a minimised window does,
+// and a moment later is asked to quit from another thread, as a signal would.
+class TVanishingForm : public TForm {
+ public:
+  explicit TVanishingForm(TComponent* AOwner) : TForm(AOwner) {
+    auto* ticker = new TFloatAnimation(this);
+    ticker->SetParent(this);
+    ticker->SetPropertyName("Tag");
+    ticker->SetLoop(true);
+    ticker->SetEnabled(true);
+    ticker->OnProcess = [this](TComponent*) {
+      if (AnimationClock().Time() == AnimationClock().Time().zero() || ClientWidth() == 0) return;
+      SetClientWidth(0);
+      fQuit = std::jthread([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+      });
+    };
+  }
+
+ private:
+  std::jthread fQuit;
+};
+
 bool OneLine(const std::string& text) { return !text.empty() && text.find('\n') == text.size() - 1; }
 
 }  // namespace
@@ -46,6 +75,21 @@ TEST(ApplicationTest, RunsTheFramesAskedForAndEndsCleanly) {
   EXPECT_EQ(application.FrameCount(), 3);
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->AnimationClock().Time(), std::chrono::milliseconds(20)) << "the clock ticks between frames";
+}
+
+// With a fixed tick every frame drawn is one tick on from the last; while there is nowhere to draw,
+// the clock stands still rather than race ahead with no frame to show for it.
+TEST(ApplicationTest, WithAFixedTickNoAreaToDrawInStopsTheClock) {
+  TApplication application;
+  application.SetRunOptions(Offscreen(1000));
+  application.Initialize();
+  TVanishingForm* form = nullptr;
+  application.CreateForm(form);
+  application.Run();
+  EXPECT_EQ(application.ExitCode(), 0);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->AnimationClock().Time(), (application.FrameCount() - 1) * std::chrono::milliseconds(10))
+      << application.FrameCount() << " frames";
 }
 
 // Runs one offscreen frame of a FormClass and expects the run to fail with one line that says

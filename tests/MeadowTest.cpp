@@ -6,6 +6,7 @@
 
 #include "app/principale.h"
 #include "components/QuorGrass.h"
+#include "framework/core/QuitRequest.h"
 #include "framework/core/Random.h"
 
 namespace {
@@ -81,6 +82,15 @@ TEST(MeadowTest, TheSeedDecidesTheLayout) {
   std::unique_ptr<TfPrincipale> c;
   EXPECT_EQ(Meadow(1234, a), Meadow(1234, b));
   EXPECT_NE(Meadow(1234, a), Meadow(1235, c));
+}
+
+// The user may ask to quit while a large meadow is being built; the building stops there.
+TEST(MeadowTest, AQuitRequestStopsTheBuilding) {
+  framework::SetQuitProbe([] { return true; });
+  std::unique_ptr<TfPrincipale> window;
+  const std::size_t built = Meadow(3, window).size();
+  framework::SetQuitProbe(nullptr);
+  EXPECT_EQ(built, 0u);
 }
 
 TEST(MeadowTest, BoundedDrawsAreUniform) {

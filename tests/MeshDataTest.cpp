@@ -95,6 +95,24 @@ TEST(MeshDataTest, BoundingBoxIsTakenOnceAfterARebuild) {
   EXPECT_EQ(data.BoundingBox().High, (TPoint3D{2, 4, 6}));
 }
 
+// Texture coordinates size the vertex buffer too: vertices they add stand at the origin, and
+// vertices they drop no longer count.
+TEST(MeshDataTest, TexCoordinatesThatResizeTheBufferRefreshTheBox) {
+  struct Case {
+    const char* TexCoordinates;
+    TPoint3D Low;
+    TPoint3D High;
+  };
+  for (Case c : {Case{"0 0, 1 0, 0 1", {0, 0, 0}, {3, 3, 3}}, Case{"0 0", {1, 1, 1}, {1, 1, 1}}}) {
+    TMeshData data;
+    data.SetPoints("1 1 1, 3 3 3");
+    ASSERT_EQ(data.BoundingBox().Low, (TPoint3D{1, 1, 1}));
+    data.SetTexCoordinates(c.TexCoordinates);
+    EXPECT_EQ(data.BoundingBox().Low, c.Low) << c.TexCoordinates;
+    EXPECT_EQ(data.BoundingBox().High, c.High) << c.TexCoordinates;
+  }
+}
+
 TEST(MeshDataTest, InPlaceWritesAreSilentWhileSettersAnnounceChanges) {
   TMeshData data;
   int changes = 0;

@@ -1,6 +1,7 @@
 // Renders offscreen on the machine's OpenGL and checks the pixels a person would see.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -13,6 +14,8 @@
 #include "framework/device/Renderer.h"
 
 using namespace framework;
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
 
 namespace {
 
@@ -113,6 +116,49 @@ TEST_F(RenderTest, WhereNoCardIsTheGradientShowsExactly) {
     for (int x : {0, 211, 639}) EXPECT_TRUE(Near(Pixel(image, x, y), GradientAt(y, 480), 1)) << x << "," << y;
 }
 
+// Every point of a gradient counts: before the first offset its colour holds, between two
+// offsets the colour blends from one to the next, and after the last its colour holds.
+TEST_F(RenderTest, AGradientPassesThroughEveryOneOfItsPoints) {
+  struct TPoint {
+    double Offset;
+    Rgb Colour;
+  };
+  const TPoint points[] = {{0.25, kOchre}, {0.5, {0, 255, 0}}, {0.5, {255, 0, 0}}, {1, kSkyBlue}};
+  TForm form(nullptr);
+  form.Fill().Kind = TBrushKind::Gradient;
+  for (const TPoint& p : points)
+    form.Fill().Gradient.Points.push_back(
+        {0xFF000000U | static_cast<TAlphaColor>(p.Colour.R << 16 | p.Colour.G << 8 | p.Colour.B),
+         static_cast<float>(p.Offset)});
+  form.Fill().Gradient.StartPosition = {0.5f, 1};
+  form.Fill().Gradient.StopPosition = {0.5f, 0};
+  TBitmap image = Render(form);
+  for (int y = 0; y < 480; y += 13) {
+    const double t = 1.0 - (y + 0.5) / 480;
+    Rgb expected = points[0].Colour;
+    for (std::size_t i = 1; i < std::size(points) && t > points[i - 1].Offset; ++i) {
+      const TPoint& a = points[i - 1];
+      const TPoint& b = points[i];
+      const double f = t >= b.Offset ? 1 : (t - a.Offset) / (b.Offset - a.Offset);
+      auto mix = [f](int x, int z) { return static_cast<int>(std::lround(x + (z - x) * f)); };
+      expected = {mix(a.Colour.R, b.Colour.R), mix(a.Colour.G, b.Colour.G), mix(a.Colour.B, b.Colour.B)};
+    }
+    EXPECT_TRUE(Near(Pixel(image, 100, y), expected)) << "row " << y << ": " << Pixel(image, 100, y);
+  }
+}
+
+// The frame holds premultiplied colour; an image, and so a screenshot, holds straight colour.
+TEST_F(RenderTest, ASeeThroughPictureReadsBackInStraightColour) {
+  TForm form(nullptr);
+  form.Fill().Color = 0x80FF8040;
+  TBitmap image = Render(form);
+  EXPECT_TRUE(Near(Pixel(image, 10, 10), {0xFF, 0x80, 0x40})) << Pixel(image, 10, 10);
+  EXPECT_EQ(image.Pixels[3], 0x80);
+  form.Fill().Kind = TBrushKind::None;
+  image = Render(form);
+  EXPECT_EQ(std::vector<std::uint8_t>(image.Pixels.begin(), image.Pixels.begin() + 4), std::vector<std::uint8_t>(4, 0));
+}
+
 TEST_F(RenderTest, ACardShowsItsTextureUnlitAndBothFaces) {
   auto window = EmptyWindow();
   window->TextureMaterialSource->SetTexture(LeftHalfRed());
@@ -164,6 +210,54 @@ TEST_F(RenderTest, AHalfTransparentTexelMixesItsColourWithWhatLiesBehind) {
   }
 }
 
+// A viewport that does not fill its form, at the form's top left: in its own rectangle it shows
+// what it shows filling a form of its size, its see-through colour blending over the form's
+// fill; elsewhere the fill shows untouched.
+TEST_F(RenderTest, AViewportThatDoesNotFillItsFormDrawsInItsOwnRectangle) {
+  constexpr TAlphaColor kBlue = 0xFF0000FF;
+  auto scene = [&](int width, int height) {
+    auto window = EmptyWindow();
+    window->Fill().Kind = TBrushKind::Solid;
+    window->Fill().Color = kBlue;
+    window->Viewport3D->SetAlign(TAlignLayout::None);
+    window->Viewport3D->SetSize(320, 240);
+    window->Viewport3D->SetColor(0x80FF0000);
+    window->SetClientWidth(width);
+    window->SetClientHeight(height);
+    window->TextureMaterialSource->SetTexture({1, 1, {0, 255, 0, 255}});
+    Card(window->Dummy, window->TextureMaterialSource, 0, 0);
+    return window;
+  };
+  auto alone = scene(320, 240);
+  const TBitmap reference = Render(*alone);
+  EXPECT_TRUE(Near(Pixel(reference, 5, 5), {128, 0, 127})) << "half red over blue: " << Pixel(reference, 5, 5);
+  EXPECT_TRUE(Near(Pixel(reference, 160, 120), {0, 255, 0})) << "the card: " << Pixel(reference, 160, 120);
+
+  auto inside = scene(640, 480);
+  const TBitmap image = Render(*inside);
+  int differing = 0;
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) differing += Near(Pixel(image, x, y), Pixel(reference, x, y)) ? 0 : 1;
+  EXPECT_EQ(differing, 0) << "of the viewport's pixels";
+  for (auto [x, y] : {std::pair{321, 5}, std::pair{5, 241}, std::pair{320, 240}, std::pair{639, 479}})
+    EXPECT_TRUE(Near(Pixel(image, x, y), {0, 0, 255})) << x << "," << y << ": " << Pixel(image, x, y);
+}
+
+// The viewport's whole image, its colour and its cards, is laid over the form at its opacity: an
+// opaque colour hides the fill under it but not the fill's share of a half-opaque viewport.
+TEST_F(RenderTest, AViewportIsCompositedOverTheFormWithItsOpacity) {
+  auto window = EmptyWindow();
+  window->Fill().Kind = TBrushKind::Solid;
+  window->Fill().Color = 0xFF0000FF;
+  window->Viewport3D->SetColor(0xFFFFFFFF);
+  window->Viewport3D->SetOpacity(0.5f);
+  window->TextureMaterialSource->SetTexture(LeftHalfRed());
+  Card(window->Dummy, window->TextureMaterialSource, 0, 0);
+  TBitmap image = Render(*window);
+  EXPECT_TRUE(Near(Pixel(image, 5, 5), {128, 128, 255})) << "half white over blue: " << Pixel(image, 5, 5);
+  EXPECT_TRUE(Near(Pixel(image, 290, 240), {128, 0, 127})) << "half red over blue: " << Pixel(image, 290, 240);
+}
+
 TEST_F(RenderTest, NearerCardsCoverFartherOnesWhateverTheOrderTheyWereMade) {
   auto window = EmptyWindow();
   window->TextureMaterialSource->SetTexture({1, 1, {255, 0, 0, 255}});
@@ -202,11 +296,41 @@ TEST_F(RenderTest, TheMeadowStandsOverTheGradient) {
   if (const char* path = std::getenv("SYLVARO_TEST_SCREENSHOT")) image.SaveToPng(path);
 }
 
-TEST_F(RenderTest, AnOpenGlErrorIsCaughtAndCounted) {
+// Debug output need only speak in a debug context, and a driver may keep it silent in another;
+// the error flags are always kept. Either way an error counts once.
+TEST_F(RenderTest, AnOpenGlErrorIsCaughtAndCountedOnce) {
   auto window = EmptyWindow();
-  glEnable(0x1234);  // not a capability: GL_INVALID_ENUM
-  Render(*window);
-  EXPECT_EQ(fRenderer.Errors().Count(), 1);
+  for (bool debugOutput : {true, false}) {
+    if (!debugOutput) glDisable(GL_DEBUG_OUTPUT);
+    const int before = fRenderer.Errors().Count();
+    glEnable(0x1234);  // not a capability: GL_INVALID_ENUM
+    Render(*window);
+    EXPECT_EQ(fRenderer.Errors().Count(), before + 1) << (debugOutput ? "with" : "without") << " debug output";
+  }
+}
+
+// A frame wider than the driver can hold is drawn as large as it can be, keeping its shape, and
+// the program says so once.
+TEST_F(RenderTest, AFrameBeyondTheLargestTheDriverHoldsIsDrawnSmallerAndSaidOnce) {
+  GLint limits[4] = {};
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &limits[0]);
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limits[1]);
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, &limits[2]);
+  const int largest = *std::min_element(std::begin(limits), std::end(limits));
+  auto window = EmptyWindow();
+  window->SetClientWidth(largest + 1);
+  window->SetClientHeight(200);
+  CaptureStderr();
+  TBitmap image;
+  ASSERT_NO_THROW(image = Render(*window));
+  ASSERT_NO_THROW(Render(*window));
+  const std::string said = GetCapturedStderr();
+  EXPECT_EQ(image.Width, largest);
+  EXPECT_EQ(image.Height, 200);
+  EXPECT_TRUE(Near(Pixel(image, largest / 2, 0), GradientAt(0, 200), 1)) << Pixel(image, largest / 2, 0);
+  EXPECT_TRUE(Near(Pixel(image, largest - 1, 199), GradientAt(199, 200), 1)) << Pixel(image, largest - 1, 199);
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find(std::to_string(largest)), std::string::npos) << said;
 }
 
 // Two thousand frames with the meadow moving and the framebuffer changing size under it, down

@@ -42,6 +42,7 @@ void TAnimation::Loaded() {
 }
 
 void TAnimation::Start() {
+  Stop();  // leaves the clock it ran on, which need not be the one it finds now
   fTime = fTime.zero();
   fForward = true;
   fRunning = true;
@@ -61,8 +62,8 @@ void TAnimation::ProcessTick(std::chrono::nanoseconds Elapsed) {
   if (!fRunning || Elapsed <= Elapsed.zero()) return;
   bool finished = false;
   if (fForward) {
-    fTime += Elapsed;
-    if (fTime >= fDuration) {
+    // Compared before adding, so that no elapsed time, however long, overflows the sum.
+    if (Elapsed >= fDuration - fTime) {
       fTime = fDuration;
       if (!fLoop)
         finished = true;
@@ -70,6 +71,8 @@ void TAnimation::ProcessTick(std::chrono::nanoseconds Elapsed) {
         fForward = false;
       else
         fTime = fTime.zero();
+    } else {
+      fTime += Elapsed;
     }
   } else {
     fTime -= Elapsed;

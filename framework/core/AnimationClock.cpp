@@ -11,6 +11,10 @@ int TAnimationClock::IntervalMs(int FrameRate) {
   return 1000 / rate / 10 * 10;
 }
 
+TAnimationClock::~TAnimationClock() {
+  while (!fAnimations.empty()) fAnimations.back()->Stop();
+}
+
 void TAnimationClock::Add(TAnimation* Animation) {
   if (std::ranges::find(fAnimations, Animation) == fAnimations.end()) fAnimations.push_back(Animation);
 }
@@ -19,7 +23,8 @@ void TAnimationClock::Remove(TAnimation* Animation) { std::erase(fAnimations, An
 
 void TAnimationClock::Tick(std::chrono::nanoseconds Elapsed) {
   if (fPaused || Elapsed <= Elapsed.zero()) return;
-  fTime += Elapsed;
+  // Saturates: a fixed tick of hours over a long run would otherwise wrap round to a negative time.
+  fTime = Elapsed < fTime.max() - fTime ? fTime + Elapsed : fTime.max();
   // An animation may stop, and leave the clock, during its own tick.
   for (std::size_t i = 0; i < fAnimations.size();) {
     TAnimation* animation = fAnimations[i];

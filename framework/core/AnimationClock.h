@@ -16,6 +16,13 @@ class TAnimationClock {
   // 5 … 100; 10 ms at the default rate.
   static int IntervalMs(int FrameRate = kDefaultFrameRate);
 
+  TAnimationClock() = default;
+  // Stops the animations still on it: a form's parent tree releases the children it does not
+  // own after its clock has gone, and an animation may have left the form's tree altogether.
+  ~TAnimationClock();
+  TAnimationClock(const TAnimationClock&) = delete;
+  TAnimationClock& operator=(const TAnimationClock&) = delete;
+
   void Add(TAnimation* Animation);
   void Remove(TAnimation* Animation);
 
@@ -27,7 +34,8 @@ class TAnimationClock {
   bool Paused() const { return fPaused; }
   void SetPaused(bool Value) { fPaused = Value; }
 
-  // Time handed out since the clock was made.
+  // Time handed out since the clock was made, held at the largest count of nanoseconds there is
+  // (some 292 years) once it gets there.
   std::chrono::nanoseconds Time() const { return fTime; }
 
  private:

@@ -78,6 +78,7 @@ void TMeshData::SetTexCoordinates(std::string_view Text) {
     const float* uv = &values[2 * static_cast<std::size_t>(i)];
     *fVertexBuffer.GetTexCoord0Ptr(i) = {uv[0], uv[1]};
   }
+  fBoundingBoxStale = true;  // the buffer may have gained vertices at the origin or lost some
   Changed();
 }
 

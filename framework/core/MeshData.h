@@ -65,8 +65,8 @@ class TMeshData {
   void SetTexCoordinates(std::string_view Text);
   void SetTriangleIndices(std::string_view Text);
 
-  // Taken from the vertices the first time it is asked for after Clear or SetPoints, then
-  // kept: vertices written in place through GetVerticesPtr do not move it.
+  // Taken from the vertices the first time it is asked for after Clear, SetPoints or
+  // SetTexCoordinates, then kept: vertices written in place through GetVerticesPtr do not move it.
   const TBoundingBox& BoundingBox() const;
 
   std::function<void()> OnChanged;

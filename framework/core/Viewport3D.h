@@ -19,7 +19,13 @@ class TViewport3D : public TFmxObject {
   TAlphaColor Color() const { return fColor; }
   void SetColor(TAlphaColor Value) { fColor = Value; }
 
-  // Client: the viewport fills its form's client area and follows it.
+  // How much of the viewport's image, its colour and its scene together, covers the form
+  // under it: 0 … 1.
+  float Opacity() const { return fOpacity; }
+  void SetOpacity(float Value) { fOpacity = Value; }
+
+  // Client: the viewport fills its form's client area and follows it; otherwise it stands at the
+  // form's top left.
   TAlignLayout Align() const { return fAlign; }
   void SetAlign(TAlignLayout Value) { fAlign = Value; }
 
@@ -46,6 +52,7 @@ class TViewport3D : public TFmxObject {
   void RenderChildren(const TFmxObject& Parent, const glm::mat4& ParentMatrix, float ParentOpacity);
 
   TAlphaColor fColor = 0xFFFFFFFF;
+  float fOpacity = 1;
   TAlignLayout fAlign = TAlignLayout::None;
   float fWidth = 100;
   float fHeight = 100;

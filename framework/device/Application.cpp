@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <exception>
 
+#include "framework/core/QuitRequest.h"
 #include "framework/device/DeviceError.h"
 #include "framework/device/Diagnostics.h"
+#include "framework/device/FrameStats.h"
 #include "framework/device/Platform.h"
 #include "framework/device/Renderer.h"
 #include "framework/device/Window.h"
@@ -19,6 +21,7 @@ TApplication::TApplication() : TComponent(nullptr) { platform::AttachConsole(); 
 
 TApplication::~TApplication() {
   DestroyComponents();
+  SetQuitProbe(nullptr);
   if (fInitialized) SDL_Quit();
 }
 
@@ -53,6 +56,13 @@ bool TApplication::ShowsWindows(std::string_view VideoDriver) {
 void TApplication::Run() {
   try {
     if (!fInitError.empty()) throw DeviceError(fInitError);
+    // Quit requests wait in SDL's queue until events are pumped, which only the message loop
+    // does; building the forms may take long enough for the user to want out first. The
+    // request stays queued for the message loop, which then ends the run as it always does.
+    SetQuitProbe([] {
+      SDL_PumpEvents();
+      return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
+    });
     CreateForms();
     if (fMainForm) RunMessageLoop();
   } catch (const std::exception& error) {
@@ -73,7 +83,8 @@ void TApplication::CreateForms() {
 
 // Sleeps until the next event or clock tick, whichever comes first. Each tick hands the time
 // elapsed since the previous one to the animations; whatever asked for a repaint since the last
-// frame is then drawn once. With a fixed tick nothing waits: every frame is one tick.
+// frame is then drawn once. With a fixed tick nothing waits while there is somewhere to draw:
+// every frame drawn is one tick on from the last, and a frame that cannot be drawn takes none.
 void TApplication::RunMessageLoop() {
   using Clock = std::chrono::steady_clock;
   std::optional<Window> window;
@@ -83,17 +94,16 @@ void TApplication::RunMessageLoop() {
   else
     window.emplace(fMainForm->Caption(), fMainForm->ClientWidth(), fMainForm->ClientHeight());
   Renderer renderer;
-  std::vector<double> frameMilliseconds;
-  if (fOptions.FrameStats && fOptions.FrameLimit)
-    frameMilliseconds.reserve(static_cast<std::size_t>(*fOptions.FrameLimit));
+  FrameStats frameStats;
 
   const auto interval = std::chrono::milliseconds(TAnimationClock::IntervalMs());
   const auto loopStart = Clock::now();
   auto lastTick = loopStart;
   bool exposed = true;
+  bool drawable = true;
   while (!fOptions.FrameLimit || fFrameCount < *fOptions.FrameLimit) {
     auto wait = std::chrono::ceil<std::chrono::milliseconds>(lastTick + interval - Clock::now());
-    if (fOptions.FixedTick) wait = wait.zero();
+    if (fOptions.FixedTick) wait = drawable ? wait.zero() : interval;
     SDL_Event event;
     bool quit = false;
     if (SDL_WaitEventTimeout(&event, std::max(0, static_cast<int>(wait.count())))) {
@@ -103,7 +113,12 @@ void TApplication::RunMessageLoop() {
     }
     if (quit) break;  // a run asked to end still leaves its screenshot and figures
 
+    int width = fMainForm->ClientWidth();
+    int height = fMainForm->ClientHeight();
+    if (window) window->DrawableSize(width, height);
+    drawable = width > 0 && height > 0;
     if (fOptions.FixedTick) {
+      if (!drawable) continue;
       if (fFrameCount > 0) fMainForm->AnimationClock().Tick(*fOptions.FixedTick);
     } else if (const auto now = Clock::now(); now >= lastTick + interval) {
       fMainForm->AnimationClock().Tick(now - lastTick);
@@ -111,18 +126,15 @@ void TApplication::RunMessageLoop() {
     }
 
     if (!fOptions.FixedTick && !exposed && !fMainForm->NeedsRepaint()) continue;
-    int width = fMainForm->ClientWidth();
-    int height = fMainForm->ClientHeight();
-    if (window) window->DrawableSize(width, height);
     const auto frameStart = Clock::now();
     if (!renderer.Paint(*fMainForm, width, height)) continue;
     if (window) {
-      renderer.PresentTo(0);
+      renderer.PresentTo(0, width, height);
       window->Present();
     }
     if (fOptions.FrameStats) {
       renderer.Finish();
-      frameMilliseconds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
+      frameStats.Add(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
     }
     exposed = false;
     ++fFrameCount;
@@ -133,7 +145,7 @@ void TApplication::RunMessageLoop() {
     renderer.ReadPixels().SaveToPng(fOptions.ScreenshotPath);
   }
   if (fOptions.FrameStats)
-    ReportFrameStats(frameMilliseconds, std::chrono::duration<double>(Clock::now() - loopStart).count());
+    ReportFrameStats(frameStats, std::chrono::duration<double>(Clock::now() - loopStart).count());
 }
 
 bool TApplication::HandleEvent(const SDL_Event& Event, const Window* MainWindow, bool& Exposed) {
@@ -159,17 +171,13 @@ bool TApplication::HandleEvent(const SDL_Event& Event, const Window* MainWindow,
   return true;
 }
 
-void TApplication::ReportFrameStats(std::vector<double>& FrameMilliseconds, double Seconds) {
-  if (FrameMilliseconds.empty()) {
+void TApplication::ReportFrameStats(FrameStats& Stats, double Seconds) {
+  if (Stats.Count() == 0) {
     std::printf("frames 0\n");
     return;
   }
-  std::ranges::sort(FrameMilliseconds);
-  auto percentile = [&](double p) {
-    return FrameMilliseconds[static_cast<std::size_t>(p * static_cast<double>(FrameMilliseconds.size() - 1))];
-  };
-  std::printf("frames %zu  median %.2f ms  p95 %.2f ms  fps %.1f\n", FrameMilliseconds.size(), percentile(0.5),
-              percentile(0.95), static_cast<double>(FrameMilliseconds.size()) / Seconds);
+  std::printf("frames %lld  median %.2f ms  p95 %.2f ms  fps %.1f\n", Stats.Count(), Stats.Percentile(0.5),
+              Stats.Percentile(0.95), static_cast<double>(Stats.Count()) / Seconds);
 }
 
 }  // namespace framework

@@ -69,7 +69,7 @@ class TApplication : public TComponent {
   // False when the event ends the loop.
   bool HandleEvent(const SDL_Event& Event, const class Window* MainWindow, bool& Exposed);
   // Frames, median and 95th-percentile frame time, and frames per second over the whole run.
-  static void ReportFrameStats(std::vector<double>& FrameMilliseconds, double Seconds);
+  static void ReportFrameStats(class FrameStats& Stats, double Seconds);
 
   static bool ShowsWindows(std::string_view VideoDriver);
 

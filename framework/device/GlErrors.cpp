@@ -18,10 +18,14 @@ GlErrors::~GlErrors() {
   if (fDebugOutput) glDebugMessageCallback(nullptr, nullptr);
 }
 
+// Debug output need only report in a debug context, and the program's contexts are not; the
+// error flags are kept in every context. An error the callback has just reported is also in
+// the flags, so the flags count only when the callback said nothing since the last check.
 void GlErrors::Check(const char* Pass) {
-  if (fDebugOutput) return;
+  const bool reported = fCount > fCountChecked;
   for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError())
-    Record(std::string("OpenGL error ") + std::to_string(error) + " in " + Pass);
+    if (!reported) Record(std::string("OpenGL error ") + std::to_string(error) + " in " + Pass);
+  fCountChecked = fCount;
 }
 
 void GLAPIENTRY GlErrors::OnMessage(GLenum, GLenum Type, GLuint, GLenum, GLsizei Length, const GLchar* Message,

@@ -1,5 +1,5 @@
-// Catches OpenGL errors as they happen: through the driver's debug output where it has one,
-// otherwise by asking after each pass. An error here is a fault in the program, never in the
+// Catches OpenGL errors: through the driver's debug output as they happen, where it has one and
+// speaks, and by asking for the error flags after each pass. An error here is a fault in the program, never in the
 // scene, so each one is reported on standard error and counted for tests to assert on.
 #pragma once
 
@@ -17,7 +17,7 @@ class GlErrors {
   GlErrors(const GlErrors&) = delete;
   GlErrors& operator=(const GlErrors&) = delete;
 
-  // Without debug output, asks the driver for errors raised since the last check.
+  // Counts the errors raised since the last check that debug output did not report.
   void Check(const char* Pass);
 
   int Count() const { return fCount; }
@@ -30,6 +30,7 @@ class GlErrors {
 
   bool fDebugOutput = false;
   int fCount = 0;
+  int fCountChecked = 0;  // fCount at the last check
   std::string fFirst;
 };
 

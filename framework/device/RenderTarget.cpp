@@ -1,5 +1,6 @@
 #include "framework/device/RenderTarget.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "framework/device/DeviceError.h"
@@ -11,7 +12,8 @@ RenderTarget::~RenderTarget() { Release(); }
 void RenderTarget::Release() {
   glDeleteFramebuffers(1, &fFramebuffer);
   glDeleteRenderbuffers(1, &fColor);
-  fFramebuffer = fColor = 0;
+  glDeleteTextures(1, &fTexture);
+  fFramebuffer = fColor = fTexture = 0;
 }
 
 void RenderTarget::Resize(int Width, int Height, int Samples) {
@@ -20,12 +22,21 @@ void RenderTarget::Resize(int Width, int Height, int Samples) {
   fWidth = Width;
   fHeight = Height;
   fSamples = Samples;
-  glGenRenderbuffers(1, &fColor);
-  glBindRenderbuffer(GL_RENDERBUFFER, fColor);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, Samples, GL_RGBA8, Width, Height);
   glGenFramebuffers(1, &fFramebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, fFramebuffer);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fColor);
+  if (Samples > 0) {
+    glGenRenderbuffers(1, &fColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, fColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, Samples, GL_RGBA8, Width, Height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fColor);
+  } else {
+    glGenTextures(1, &fTexture);
+    glBindTexture(GL_TEXTURE_2D, fTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, Width, Height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fTexture, 0);
+  }
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     throw DeviceError("cannot create a " + std::to_string(Width) + "x" + std::to_string(Height) + " framebuffer with " +
                       std::to_string(Samples) + " samples");
@@ -46,6 +57,14 @@ TBitmap RenderTarget::ReadPixels() const {
     std::memcpy(row.data(), a, stride);
     std::memcpy(a, b, stride);
     std::memcpy(b, row.data(), stride);
+  }
+  // Frames are drawn in premultiplied colour, images hold straight colour: left as it is, a
+  // see-through pixel would be stored too dark.
+  for (std::size_t i = 0; i < bitmap.Pixels.size(); i += 4) {
+    const unsigned alpha = bitmap.Pixels[i + 3];
+    if (alpha == 0 || alpha == 255) continue;
+    for (std::size_t c = i; c < i + 3; ++c)
+      bitmap.Pixels[c] = static_cast<std::uint8_t>(std::min(255U, (bitmap.Pixels[c] * 255U + alpha / 2) / alpha));
   }
   return bitmap;
 }

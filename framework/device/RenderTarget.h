@@ -1,4 +1,5 @@
-// An offscreen framebuffer with one RGBA8 colour renderbuffer, multisampled or not.
+// An offscreen framebuffer with one RGBA8 colour buffer: a renderbuffer when multisampled, a
+// texture when not, so that what was drawn there can be drawn from.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -18,10 +19,12 @@ class RenderTarget {
   void Resize(int Width, int Height, int Samples);
 
   GLuint Framebuffer() const { return fFramebuffer; }
+  // Only for a single-sampled target.
+  GLuint Texture() const { return fTexture; }
   int Width() const { return fWidth; }
   int Height() const { return fHeight; }
 
-  // Top row first, as images are stored. Only for a single-sampled target.
+  // Top row first and in straight colour, as images are stored. Only for a single-sampled target.
   TBitmap ReadPixels() const;
 
  private:
@@ -29,6 +32,7 @@ class RenderTarget {
 
   GLuint fFramebuffer = 0;
   GLuint fColor = 0;
+  GLuint fTexture = 0;
   int fWidth = 0;
   int fHeight = 0;
   int fSamples = -1;

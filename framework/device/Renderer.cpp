@@ -1,6 +1,7 @@
 #include "framework/device/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -15,26 +16,27 @@ namespace framework {
 
 namespace {
 
-// A triangle that covers the whole target, made from the vertex index alone.
-constexpr const char* kFullTargetVertexShader = R"(#version 330 core
-void main() {
-  vec2 corner = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
-  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
+// The points come in a texture rather than in uniforms, so that a gradient may have any number.
 constexpr const char* kGradientFragmentShader = R"(#version 330 core
 uniform vec2 uTargetSize;  // pixels
 uniform vec2 uStart;       // client units, y down
 uniform vec2 uStop;
-uniform vec4 uStartColor;  // premultiplied
-uniform vec4 uStopColor;
+uniform sampler2D uPoints;  // row 0: premultiplied colours; row 1: offsets, in red
 out vec4 fragColor;
 void main() {
   vec2 p = vec2(gl_FragCoord.x / uTargetSize.x, 1.0 - gl_FragCoord.y / uTargetSize.y);
   vec2 axis = uStop - uStart;
   float t = clamp(dot(p - uStart, axis) / max(dot(axis, axis), 1e-12), 0.0, 1.0);
-  fragColor = mix(uStartColor, uStopColor, t);
+  int count = textureSize(uPoints, 0).x;
+  vec4 colour = texelFetch(uPoints, ivec2(0, 0), 0);
+  float offset = texelFetch(uPoints, ivec2(0, 1), 0).r;
+  for (int i = 1; i < count && t > offset; ++i) {
+    vec4 nextColour = texelFetch(uPoints, ivec2(i, 0), 0);
+    float next = texelFetch(uPoints, ivec2(i, 1), 0).r;
+    colour = t >= next ? nextColour : mix(colour, nextColour, (t - offset) / (next - offset));
+    offset = next;
+  }
+  fragColor = colour;
 }
 )";
 
@@ -98,11 +100,22 @@ Renderer::Renderer() {
     Report(std::to_string(kWantedSamples) + "-sample multisampling is not available; drawing with " +
            std::to_string(fSamples));
 
+  GLint limits[4] = {};
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &limits[0]);
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limits[1]);
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, &limits[2]);
+  fLargestFrame = *std::min_element(std::begin(limits), std::end(limits));
+
   fGradientProgram = std::make_unique<ShaderProgram>("gradient", kFullTargetVertexShader, kGradientFragmentShader);
   fSceneProgram = std::make_unique<ShaderProgram>("scene", kSceneVertexShader, kSceneFragmentShader);
   fGradientUniforms = {fGradientProgram->Uniform("uTargetSize"), fGradientProgram->Uniform("uStart"),
-                       fGradientProgram->Uniform("uStop"), fGradientProgram->Uniform("uStartColor"),
-                       fGradientProgram->Uniform("uStopColor")};
+                       fGradientProgram->Uniform("uStop")};
+  fGradientProgram->Use();
+  glUniform1i(fGradientProgram->Uniform("uPoints"), kGradientPointsUnit);
+  glGenTextures(1, &fGradientPoints);
+  glBindTexture(GL_TEXTURE_2D, fGradientPoints);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   fViewProjectionUniform = fSceneProgram->Uniform("uViewProjection");
   fSceneProgram->Use();
   glUniform1i(fSceneProgram->Uniform("uTextures"), 0);
@@ -130,6 +143,7 @@ Renderer::Renderer() {
 
 Renderer::~Renderer() {
   glDeleteTextures(1, &fTextureArray);
+  glDeleteTextures(1, &fGradientPoints);
   glDeleteBuffers(1, &fIndexBuffer);
   glDeleteBuffers(1, &fVertexBuffer);
   glDeleteVertexArrays(1, &fSceneVertexArray);
@@ -142,7 +156,7 @@ bool Renderer::Paint(TForm& Form, int PixelWidth, int PixelHeight) {
   for (TFmxObject* child : Form.Children())
     if (auto* viewport = dynamic_cast<TViewport3D*>(child)) {
       viewport->Paint();
-      DrawScene(viewport->Color(), viewport->Context());
+      DrawScene(Form, *viewport, viewport->Context());
     }
   EndFrame();
   return true;
@@ -150,6 +164,19 @@ bool Renderer::Paint(TForm& Form, int PixelWidth, int PixelHeight) {
 
 bool Renderer::BeginFrame(int PixelWidth, int PixelHeight) {
   if (PixelWidth <= 0 || PixelHeight <= 0) return false;
+  if (PixelWidth > fLargestFrame || PixelHeight > fLargestFrame) {
+    const double scale =
+        std::min(static_cast<double>(fLargestFrame) / PixelWidth, static_cast<double>(fLargestFrame) / PixelHeight);
+    const int width = std::clamp(static_cast<int>(std::lround(PixelWidth * scale)), 1, fLargestFrame);
+    const int height = std::clamp(static_cast<int>(std::lround(PixelHeight * scale)), 1, fLargestFrame);
+    if (!fSaidScaled)
+      Report(std::to_string(PixelWidth) + "x" + std::to_string(PixelHeight) +
+             " pixels is more than this OpenGL draws (" + std::to_string(fLargestFrame) + " each way): drawing at " +
+             std::to_string(width) + "x" + std::to_string(height) + " and scaling up");
+    fSaidScaled = true;
+    PixelWidth = width;
+    PixelHeight = height;
+  }
   fMultisampled.Resize(PixelWidth, PixelHeight, fSamples);
   fResolved.Resize(PixelWidth, PixelHeight, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, fMultisampled.Framebuffer());
@@ -169,12 +196,14 @@ void Renderer::EndFrame() {
   fErrors->Check("paint");
 }
 
-void Renderer::PresentTo(GLuint Target) {
+void Renderer::PresentTo(GLuint Target, int TargetWidth, int TargetHeight) {
   const int width = fResolved.Width();
   const int height = fResolved.Height();
+  const bool scaled = width != TargetWidth || height != TargetHeight;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fResolved.Framebuffer());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, Target);
-  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, TargetWidth, TargetHeight, GL_COLOR_BUFFER_BIT,
+                    scaled ? GL_LINEAR : GL_NEAREST);
   fErrors->Check("present");
 }
 
@@ -186,30 +215,53 @@ void Renderer::DrawFill(const TBrush& Fill) {
     return;
   }
   const TGradient& gradient = Fill.Gradient;
-  const TGradientPoint& first = gradient.Points.front();
-  const TGradientPoint& last = gradient.Points.back();
-  // Offsets other than 0 and 1 move the ends of the colour ramp along the axis.
-  glm::vec2 start{gradient.StartPosition.X, gradient.StartPosition.Y};
-  glm::vec2 axis = glm::vec2{gradient.StopPosition.X, gradient.StopPosition.Y} - start;
+  const auto count = static_cast<GLsizei>(gradient.Points.size());
+  std::vector<glm::vec4> points;
+  points.reserve(gradient.Points.size() * 2);
+  for (const TGradientPoint& point : gradient.Points) points.push_back(Premultiplied(point.Color));
+  for (const TGradientPoint& point : gradient.Points) points.emplace_back(point.Offset, 0, 0, 0);
+  glActiveTexture(GL_TEXTURE0 + kGradientPointsUnit);
+  glBindTexture(GL_TEXTURE_2D, fGradientPoints);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, count, 2, 0, GL_RGBA, GL_FLOAT, points.data());
+  glActiveTexture(GL_TEXTURE0);
   fGradientProgram->Use();
   glUniform2f(fGradientUniforms.TargetSize, static_cast<float>(fMultisampled.Width()),
               static_cast<float>(fMultisampled.Height()));
-  glUniform2fv(fGradientUniforms.Start, 1, glm::value_ptr(start + axis * first.Offset));
-  glUniform2fv(fGradientUniforms.Stop, 1, glm::value_ptr(start + axis * last.Offset));
-  glUniform4fv(fGradientUniforms.StartColor, 1, glm::value_ptr(Premultiplied(first.Color)));
-  glUniform4fv(fGradientUniforms.StopColor, 1, glm::value_ptr(Premultiplied(last.Color)));
+  glUniform2f(fGradientUniforms.Start, gradient.StartPosition.X, gradient.StartPosition.Y);
+  glUniform2f(fGradientUniforms.Stop, gradient.StopPosition.X, gradient.StopPosition.Y);
   glBindVertexArray(fEmptyVertexArray);
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-// Clearing the viewport's own image and compositing it over the form, or drawing the scene
-// straight over the form with premultiplied blending, give the same picture; the second takes
-// one pass.
-void Renderer::DrawScene(TAlphaColor Clear, const TContext3D& Context) {
-  if (glm::vec4 clear = Premultiplied(Clear); clear.a > 0) {
-    glClearColor(clear.r, clear.g, clear.b, clear.a);
-    glClear(GL_COLOR_BUFFER_BIT);
+// A clear, fully opaque viewport's image composited over the form and its scene drawn straight
+// over the form with premultiplied blending give the same picture; the second takes one pass
+// and no memory of its own, so only other viewports get a layer.
+void Renderer::DrawScene(const TForm& Form, const TViewport3D& Viewport, const TContext3D& Context) {
+  const int frameWidth = fMultisampled.Width();
+  const int frameHeight = fMultisampled.Height();
+  if (Form.ClientWidth() <= 0 || Form.ClientHeight() <= 0) return;
+  // Logical units become pixels as the client area becomes the frame.
+  const int width = static_cast<int>(std::lround(Viewport.Width() * frameWidth / Form.ClientWidth()));
+  const int height = static_cast<int>(std::lround(Viewport.Height() * frameHeight / Form.ClientHeight()));
+  const float opacity = std::clamp(Viewport.Opacity(), 0.0f, 1.0f);
+  if (width <= 0 || height <= 0 || opacity == 0) return;
+  const TPixelRect area{0, frameHeight - height, width, height};  // at the form's top left
+  const int visibleBottom = std::max(area.Y, 0);
+  const TPixelRect visible{0, visibleBottom, std::min(width, frameWidth), frameHeight - visibleBottom};
+
+  const glm::vec4 colour = Premultiplied(Viewport.Color());
+  const bool layered = colour.a > 0 || opacity < 1;
+  if (layered) {
+    if (!fLayer) fLayer = std::make_unique<ViewportLayer>();
+    fLayer->Begin(frameWidth, frameHeight, fSamples, colour);
   }
+  glViewport(area.X, area.Y, area.Width, area.Height);
+  DrawCards(Context);
+  if (layered) fLayer->Composite(fMultisampled.Framebuffer(), visible, opacity);
+  glViewport(0, 0, frameWidth, frameHeight);
+}
+
+void Renderer::DrawCards(const TContext3D& Context) {
   if (Context.Indices().empty()) return;
   UploadTextures(Context);
 

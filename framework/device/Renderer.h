@@ -11,11 +11,13 @@
 #include "framework/device/GlErrors.h"
 #include "framework/device/RenderTarget.h"
 #include "framework/device/ShaderProgram.h"
+#include "framework/device/ViewportLayer.h"
 
 namespace framework {
 
 class TContext3D;
 class TMaterialSource;
+class TViewport3D;
 
 class Renderer {
  public:
@@ -27,19 +29,23 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Paints a frame at the drawable's pixel size; false when there is no area to paint.
+  // Paints a frame at the drawable's pixel size; false when there is no area to paint. A size
+  // beyond the largest frame the driver holds is drawn as large as it can be, keeping its shape,
+  // and said once on standard error; presenting scales it up.
   bool Paint(TForm& Form, int PixelWidth, int PixelHeight);
 
   // The steps of Paint, for drawing frames recorded earlier.
   bool BeginFrame(int PixelWidth, int PixelHeight);
   void DrawFill(const TBrush& Fill);
-  // The viewport's image is cleared to Clear and composited over what is there.
-  void DrawScene(TAlphaColor Clear, const TContext3D& Context);
+  // Draws Context, recorded by Viewport, in the viewport's own rectangle of the form: its colour
+  // and its cards together laid over what is there at the viewport's opacity.
+  void DrawScene(const TForm& Form, const TViewport3D& Viewport, const TContext3D& Context);
   void EndFrame();
 
-  // Copies the last frame into a framebuffer (0: the window's own).
-  void PresentTo(GLuint Target);
-  // The last frame, top row first.
+  // Copies the last frame into a framebuffer (0: the window's own) of the given pixel size,
+  // scaling it to fit.
+  void PresentTo(GLuint Target, int TargetWidth, int TargetHeight);
+  // The last frame, top row first, in straight colour.
   TBitmap ReadPixels() const { return fResolved.ReadPixels(); }
   // Waits until the GPU has finished every frame asked for.
   void Finish() const { glFinish(); }
@@ -48,17 +54,23 @@ class Renderer {
   const GlErrors& Errors() const { return *fErrors; }
 
  private:
+  // Over whatever framebuffer is bound, within the GL viewport.
+  void DrawCards(const TContext3D& Context);
   void UploadTextures(const TContext3D& Context);
 
   std::unique_ptr<GlErrors> fErrors;
   int fSamples;
+  int fLargestFrame;  // pixels each way
+  bool fSaidScaled = false;
   RenderTarget fMultisampled;
   RenderTarget fResolved;
   std::unique_ptr<ShaderProgram> fGradientProgram;
   std::unique_ptr<ShaderProgram> fSceneProgram;
+  static constexpr int kGradientPointsUnit = 1;
   struct {
-    GLint TargetSize, Start, Stop, StartColor, StopColor;
+    GLint TargetSize, Start, Stop;
   } fGradientUniforms{};
+  GLuint fGradientPoints = 0;
   GLint fViewProjectionUniform = -1;
   GLuint fEmptyVertexArray = 0;
   GLuint fSceneVertexArray = 0;
@@ -70,6 +82,7 @@ class Renderer {
     std::uint64_t Version;
   };
   std::vector<TUploaded> fUploaded;
+  std::unique_ptr<ViewportLayer> fLayer;  // made for the first viewport that needs one
 };
 
 }  // namespace framework

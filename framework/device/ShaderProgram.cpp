@@ -6,6 +6,13 @@
 
 namespace framework {
 
+const char* const kFullTargetVertexShader = R"(#version 330 core
+void main() {
+  vec2 corner = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
 namespace {
 GLuint Compile(const char* name, GLenum stage, const char* source) {
   GLuint shader = glCreateShader(stage);

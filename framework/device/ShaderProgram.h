@@ -5,6 +5,10 @@
 
 namespace framework {
 
+// A triangle that covers the whole target (the whole GL viewport), made from the vertex index
+// alone: drawn as three vertices with no buffer, for passes that shade every pixel.
+extern const char* const kFullTargetVertexShader;
+
 class ShaderProgram {
  public:
   // Throws DeviceError with the compiler's log when a stage does not compile or link.

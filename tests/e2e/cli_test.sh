@@ -178,6 +178,14 @@ check_no_frames() {
     'all(.blades[]; .temps >= 0 and .temps <= 0.999 and (.temps * 1000 | near(round; 1e-3)))'
 }
 
+# The longest tick there is, a minute, twice: the whole motion has come round to its start.
+check_longest_tick() {
+  sylvaro longest --offscreen --tick-ms 60000 --frames 3 --dump-scene d.json
+  ran_ok "--tick-ms 60000" longest || return 0
+  expect_json "$WORKDIR/longest/d.json" "two ticks of a minute bring the clock to 120 s and the Dummy back to its start" \
+    '.time == 120 and (.dummy.position[2] | near(-7; 1e-3)) and (.dummy.rotation[1] | near(310; 1e-3))'
+}
+
 check_blade_counts() {
   local blades flowering
   while read -r blades flowering; do
@@ -199,6 +207,31 @@ check_size() {
   expect_json "$WORKDIR/small/d.json" "--size 320x200 gives a 320x200 viewport" '.viewport == {width: 320, height: 200}'
 }
 
+# png_size FILE: WIDTHxHEIGHT from the PNG header, for pictures wider than ImageMagick's
+# default policy lets it open.
+png_size() {
+  local width height
+  read -r width height < <(od -An -j16 -N8 -tu1 "$1" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4, $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }')
+  echo "${width}x$height"
+}
+
+# Far wider than any driver draws: the picture comes out as large as the driver allows, of the
+# same shape, and the program says so once. The pixels are checked by the render tests.
+check_beyond_largest_frame() {
+  local size width height
+  sylvaro huge --offscreen --size 100000x400 --frames 2 --screenshot s.png
+  ran_ok "--size 100000x400, wider than OpenGL draws," huge || return 0
+  expect "--size 100000x400 is said to be drawn smaller in one line" one_line "$WORKDIR/huge.err"
+  size=$(png_size "$WORKDIR/huge/s.png")
+  width=${size%x*}
+  height=${size#*x}
+  if ((width < 100000 && height > 0 && (width * 400 / 100000 - height) ** 2 <= 1)); then
+    pass "--size 100000x400 gives a smaller screenshot of the same shape ($size)"
+  else
+    fail "--size 100000x400 gives a smaller screenshot of the same shape" "it is $size"
+  fi
+}
+
 # OPTION ARGUMENTS...: the option the one line on stderr must name, and the
 # command line. Every case runs in a folder holding only an empty a_directory.
 readonly BAD_VALUES='
@@ -208,10 +241,12 @@ readonly BAD_VALUES='
 --frames      --frames
 --seed        --seed -5
 --tick-ms     --tick-ms 0
+--tick-ms     --tick-ms 60001 --frames 1
 --size        --size 0x480
 --size        --size 640
 --size        --size 640x
 --blades      --blades -1
+--blades      --blades 1000001
 --screenshot  --screenshot DIR_THAT_DOES_NOT_EXIST/x.png
 --dump-scene  --dump-scene a_directory
 --offscreen   --offscreen=yes
@@ -292,56 +327,92 @@ catches() {
 
 has_ended() { ! kill -0 "$long_pid" 2>/dev/null; }
 
-check_signal() {
-  local name=$1 number what="SIG$1 ends a run with no frame limit with status 0 within 2 s" started elapsed code=0
-  mkdir -p "$WORKDIR/signal-$name"
+# signal_run SIGNAL NAME WHAT DELAY ARGUMENTS...: one check that SIGNAL, sent
+# DELAY seconds after the program catches it, ends the run with status 0
+# within 2 s; the run happens as sylvaro NAME does it. Returns 1 when the
+# check failed.
+signal_run() {
+  local name=$1 folder=$2 what=$3 delay=$4 number started elapsed code=0 fault=""
+  shift 4
+  mkdir -p "$WORKDIR/$folder"
   # Without job control bash starts background jobs with SIGINT ignored, and
   # SDL leaves an ignored signal alone. Job control also gives the program a
   # process group of its own to kill.
   set -m
-  (cd "$WORKDIR/signal-$name" && exec env -u DISPLAY -u WAYLAND_DISPLAY "$APP" --offscreen) \
-    >"$WORKDIR/signal-$name.out" 2>"$WORKDIR/signal-$name.err" &
+  (cd "$WORKDIR/$folder" && exec env -u DISPLAY -u WAYLAND_DISPLAY "$APP" "$@") \
+    >"$WORKDIR/$folder.out" 2>"$WORKDIR/$folder.err" &
   long_pid=$!
   set +m
   number=$(kill -l "$name")
   if ! wait_until 10 catches "$number"; then
     if has_ended; then
       wait "$long_pid" || code=$?
-      fail "$what" "it ended first, status $code; stderr: $(head -c 300 "$WORKDIR/signal-$name.err")"
+      fault="it ended first, status $code; stderr: $(head -c 300 "$WORKDIR/$folder.err")"
     else
-      fail "$what" "it never caught SIG$name"
+      fault="it never caught SIG$name"
     fi
   else
+    sleep "$delay"
     started=$(now_ms)
     kill "-$name" "$long_pid"
     if ! wait_until 2 has_ended; then
-      fail "$what" "still running after 2 s"
+      fault="still running after 2 s"
     else
       elapsed=$(($(now_ms) - started))
       wait "$long_pid" || code=$?
-      if ((code == 0)); then
-        pass "$what ($elapsed ms)"
-      else
-        fail "$what" "status $code; stderr: $(head -c 300 "$WORKDIR/signal-$name.err")"
-      fi
+      ((code == 0)) || fault="status $code; stderr: $(head -c 300 "$WORKDIR/$folder.err")"
     fi
   fi
   kill -KILL -- "-$long_pid" 2>/dev/null || true
   wait "$long_pid" 2>/dev/null || true
   long_pid=""
+  if [[ -n $fault ]]; then
+    fail "$what" "$fault"
+    return 1
+  fi
+  pass "$what ($elapsed ms)"
+}
+
+check_signal() {
+  signal_run "$1" "signal-$1" "SIG$1 ends a run with no frame limit with status 0 within 2 s" 0 --offscreen || true
+}
+
+# The largest meadow takes seconds to build (some 5 s on the developer's
+# machine); a quit request ends the building at once.
+check_signal_while_building() {
+  signal_run TERM building "SIGTERM while the largest meadow is built ends the run with status 0 within 2 s" 0 \
+    --offscreen --blades 1000000 || true
+}
+
+# --stats keeps a bounded amount whatever --frames says. The run is given a
+# moment to draw some frames; a slow machine may have drawn none.
+check_signal_with_stats() {
+  local figures='median [0-9]+\.[0-9]+ ms  p95 [0-9]+\.[0-9]+ ms  fps [0-9]+\.[0-9]'
+  local pattern="^frames (0|[1-9][0-9]*  $figures)\$"
+  signal_run TERM endless "SIGTERM ends a run of 10^15 frames with --stats with status 0 within 2 s" 1 \
+    --offscreen --tick-ms 10 --frames 1000000000000000 --stats || return 0
+  if [[ $(<"$WORKDIR/endless.out") =~ $pattern ]]; then
+    pass "a run of 10^15 frames ended by SIGTERM prints its frame statistics"
+  else
+    fail "a run of 10^15 frames ended by SIGTERM prints its frame statistics" "printed \"$(head -c 200 "$WORKDIR/endless.out")\""
+  fi
 }
 
 main() {
   check_reference_run
   check_reproducible
   check_no_frames
+  check_longest_tick
   check_blade_counts
   check_size
+  check_beyond_largest_frame
   check_bad_values
   check_help_and_version
   check_stats
   check_signal TERM
   check_signal INT
+  check_signal_while_building
+  check_signal_with_stats
   finish
 }
 

@@ -273,6 +273,27 @@ check_resize_storm() {
   fi
 }
 
+# Wider than OpenGL draws (16384 pixels with Mesa): the program draws as large as it can, scales
+# that up, and says so on one line of stderr when it first does, which is when it would have
+# failed before.
+check_wider_than_opengl_draws() {
+  local said
+  xdotool windowsize "$window" 20000 100 2>/dev/null || true
+  wait_until 5 grep -q 20000x100 "$WORKDIR/app.err" || true
+  if ! is_running; then
+    fail "a window wider than OpenGL draws leaves the program running" "it ended; stderr: $(head -c 300 "$WORKDIR/app.err")"
+    return 1
+  fi
+  said=$(grep -c 20000x100 "$WORKDIR/app.err") || true
+  if ((said <= 1)); then
+    pass "a window wider than OpenGL draws leaves the program running, said at most once"
+  else
+    fail "a window wider than OpenGL draws is said at most once" "said $said times"
+  fi
+  xdotool windowsize "$window" 800 600 2>/dev/null || true
+  wait_until 3 has_size 800x600 || true
+}
+
 # expect_clean_exit HOW: the program has been asked to end; it must do so
 # with status 0 within 2 s.
 expect_clean_exit() {
@@ -462,7 +483,7 @@ main() {
     check_client_size
     check_painted_picture
     check_resize
-    check_resize_storm && check_close_window
+    check_resize_storm && check_wider_than_opengl_draws && check_close_window
   fi
   check_signal INT
   check_signal TERM

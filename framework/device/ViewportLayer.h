@@ -1,0 +1,46 @@
+// A viewport's own image, for a viewport that cannot be drawn straight over its form: one with a
+// colour, which must blend over the form's fill rather than replace it, or one that is partly
+// see-through as a whole, whose colour must not show through its cards. Its scene is drawn into
+// the layer, which is then laid over the frame at the viewport's opacity.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <memory>
+
+#include <glm/vec4.hpp>
+
+#include "framework/device/RenderTarget.h"
+#include "framework/device/ShaderProgram.h"
+
+namespace framework {
+
+// Pixels of the frame, counted as OpenGL does from its bottom left.
+struct TPixelRect {
+  int X, Y, Width, Height;
+};
+
+class ViewportLayer {
+ public:
+  // Needs a current OpenGL 3.3 core context.
+  ViewportLayer();
+  ~ViewportLayer();
+  ViewportLayer(const ViewportLayer&) = delete;
+  ViewportLayer& operator=(const ViewportLayer&) = delete;
+
+  // Makes the layer the frame's size, binds it for drawing and clears it to Colour
+  // (premultiplied). The layer shares the frame's pixel coordinates.
+  void Begin(int Width, int Height, int Samples, const glm::vec4& Colour);
+  // Lays the layer's pixels within Rect over the frame in Framebuffer, at Opacity, and leaves
+  // that framebuffer bound.
+  void Composite(GLuint Framebuffer, const TPixelRect& Rect, float Opacity);
+
+ private:
+  RenderTarget fMultisampled;
+  RenderTarget fResolved;
+  std::unique_ptr<ShaderProgram> fProgram;
+  GLint fOpacityUniform = -1;
+  GLuint fEmptyVertexArray = 0;
+};
+
+}  // namespace framework
