@@ -17,6 +17,7 @@ Shows a meadow of grass and flowering plants swaying in the wind, until the wind
   --tick-ms MS          step the animation clock MS milliseconds per frame (at most 60000),
                         drawing frames as fast as they come, so that a run can be reproduced
   --offscreen           draw into an offscreen framebuffer; needs no display
+  --fullscreen          start covering the screen (F11 or Alt+Enter toggles it, Esc leaves it)
   --size WxH            client area in logical units (default 640x480)
   --screenshot FILE     after the last frame, write what the window shows as a PNG image
   --dump-scene FILE     after the last frame, write the scene's state as JSON
@@ -96,6 +97,8 @@ TCommandLine ParseCommandLine(std::span<const char* const> Arguments) {
       line.Run.FixedTick = std::chrono::milliseconds(Number<int>(option, value(), 1, kMaxTickMs));
     else if (option == "--offscreen")
       line.Run.Offscreen = flag();
+    else if (option == "--fullscreen")
+      line.Run.FullScreen = flag();
     else if (option == "--size")
       ParseSize(value(), line.Run);
     else if (option == "--screenshot")

@@ -17,6 +17,34 @@
 
 namespace framework {
 
+namespace {
+
+// The keys forms may hear of, in the numbers they know whatever the system; 0 for the rest.
+TKey KeyOf(SDL_Keycode Key) {
+  if (Key >= SDLK_a && Key <= SDLK_z) return static_cast<TKey>('A' + (Key - SDLK_a));
+  if (Key >= SDLK_0 && Key <= SDLK_9) return static_cast<TKey>(Key);
+  switch (Key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return vkReturn;
+    case SDLK_ESCAPE:
+      return vkEscape;
+    case SDLK_SPACE:
+      return vkSpace;
+    case SDLK_F11:
+      return vkF11;
+    default:
+      return 0;
+  }
+}
+
+TShiftState ShiftOf(Uint16 Modifiers) {
+  return ((Modifiers & KMOD_SHIFT) != 0 ? ssShift : 0) | ((Modifiers & KMOD_ALT) != 0 ? ssAlt : 0) |
+         ((Modifiers & KMOD_CTRL) != 0 ? ssCtrl : 0);
+}
+
+}  // namespace
+
 TApplication::TApplication() : TComponent(nullptr) { platform::AttachConsole(); }
 
 TApplication::~TApplication() {
@@ -79,6 +107,7 @@ void TApplication::CreateForms() {
   }
   if (fMainForm && fOptions.ClientWidth) fMainForm->SetClientWidth(*fOptions.ClientWidth);
   if (fMainForm && fOptions.ClientHeight) fMainForm->SetClientHeight(*fOptions.ClientHeight);
+  if (fMainForm && fOptions.FullScreen) fMainForm->SetFullScreen(true);
 }
 
 // Sleeps until the next event or clock tick, whichever comes first. Each tick hands the time
@@ -92,7 +121,7 @@ void TApplication::RunMessageLoop() {
   if (fOptions.Offscreen)
     offscreen.emplace();
   else
-    window.emplace(fMainForm->Caption(), fMainForm->ClientWidth(), fMainForm->ClientHeight());
+    window.emplace(fMainForm->Caption(), fMainForm->ClientWidth(), fMainForm->ClientHeight(), fMainForm->FullScreen());
   Renderer renderer;
   FrameStats frameStats;
 
@@ -101,17 +130,25 @@ void TApplication::RunMessageLoop() {
   auto lastTick = loopStart;
   bool exposed = true;
   bool drawable = true;
+  std::pair<int, int> drawnSize{0, 0};
   while (!fOptions.FrameLimit || fFrameCount < *fOptions.FrameLimit) {
+    // Nothing to show, or nothing moving: sleep until an event says otherwise. The clock goes
+    // on meanwhile, so the scene is where the clock says when the window comes back.
+    const bool hidden = window && !window->Shown();
+    const bool paused = fMainForm->AnimationClock().Paused();
     auto wait = std::chrono::ceil<std::chrono::milliseconds>(lastTick + interval - Clock::now());
     if (fOptions.FixedTick) wait = drawable ? wait.zero() : interval;
+    const int waitMs = hidden || (paused && !exposed) ? -1 : std::max(0, static_cast<int>(wait.count()));
     SDL_Event event;
     bool quit = false;
-    if (SDL_WaitEventTimeout(&event, std::max(0, static_cast<int>(wait.count())))) {
+    if (SDL_WaitEventTimeout(&event, waitMs)) {
       do {
         quit = !HandleEvent(event, window ? &*window : nullptr, exposed);
       } while (!quit && SDL_PollEvent(&event));
     }
     if (quit) break;  // a run asked to end still leaves its screenshot and figures
+    if (window && window->FullScreen() != fMainForm->FullScreen()) window->SetFullScreen(fMainForm->FullScreen());
+    if (window && !window->Shown()) continue;
 
     int width = fMainForm->ClientWidth();
     int height = fMainForm->ClientHeight();
@@ -125,7 +162,17 @@ void TApplication::RunMessageLoop() {
       lastTick = now;
     }
 
-    if (!fOptions.FixedTick && !exposed && !fMainForm->NeedsRepaint()) continue;
+    if (fMainForm->AnimationClock().Paused()) {
+      // A still picture shown again is the last frame: drawing it anew would move the wind on.
+      if (exposed && window && drawnSize == std::pair{width, height}) {
+        renderer.PresentTo(0, width, height);
+        window->Present();
+        exposed = false;
+      }
+      if (!exposed) continue;
+    } else if (!fOptions.FixedTick && !exposed && !fMainForm->NeedsRepaint()) {
+      continue;
+    }
     const auto frameStart = Clock::now();
     if (!renderer.Paint(*fMainForm, width, height)) continue;
     if (window) {
@@ -137,6 +184,7 @@ void TApplication::RunMessageLoop() {
       frameStats.Add(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
     }
     exposed = false;
+    drawnSize = {width, height};
     ++fFrameCount;
   }
 
@@ -150,11 +198,17 @@ void TApplication::RunMessageLoop() {
 
 bool TApplication::HandleEvent(const SDL_Event& Event, const Window* MainWindow, bool& Exposed) {
   if (Event.type == SDL_QUIT) return false;
+  if (Event.type == SDL_KEYDOWN && MainWindow && Event.key.windowID == MainWindow->Id() && !Event.key.repeat) {
+    if (const TKey key = KeyOf(Event.key.keysym.sym)) fMainForm->KeyDown(key, ShiftOf(Event.key.keysym.mod));
+    return true;
+  }
   if (Event.type != SDL_WINDOWEVENT || !MainWindow || Event.window.windowID != MainWindow->Id()) return true;
   switch (Event.window.event) {
     case SDL_WINDOWEVENT_CLOSE:
       return false;
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      // The window manager may have left full screen itself.
+      fMainForm->SetFullScreen(MainWindow->FullScreen());
       int width = 0;
       int height = 0;
       MainWindow->ClientSize(width, height);
@@ -163,6 +217,8 @@ bool TApplication::HandleEvent(const SDL_Event& Event, const Window* MainWindow,
       Exposed = true;
     } break;
     case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
       Exposed = true;
       break;
     default:

@@ -28,6 +28,8 @@ struct TRunOptions {
   // Overrides the main form's stored client size (logical units).
   std::optional<int> ClientWidth;
   std::optional<int> ClientHeight;
+  // Start covering the monitor, as the main form's FullScreen asks.
+  bool FullScreen = false;
   // Where to write the last frame as a PNG, as the user sees it.
   std::string ScreenshotPath;
   // Print frame-time statistics at the end; each frame is then finished before it is timed.

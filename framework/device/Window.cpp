@@ -9,7 +9,7 @@
 
 namespace framework {
 
-Window::Window(const std::string& Title, int Width, int Height) {
+Window::Window(const std::string& Title, int Width, int Height, bool FullScreen) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -18,7 +18,8 @@ Window::Window(const std::string& Title, int Width, int Height) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   fWindow = SDL_CreateWindow(Title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, Width, Height,
-                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN |
+                                 (FullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!fWindow) throw DeviceError(std::string("cannot open a window: ") + SDL_GetError());
   fContext = SDL_GL_CreateContext(fWindow);
   if (!fContext) {
@@ -51,5 +52,11 @@ void Window::ClientSize(int& Width, int& Height) const {
 void Window::DrawableSize(int& Width, int& Height) const { SDL_GL_GetDrawableSize(fWindow, &Width, &Height); }
 
 void Window::Present() { SDL_GL_SwapWindow(fWindow); }
+
+bool Window::FullScreen() const { return (SDL_GetWindowFlags(fWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+void Window::SetFullScreen(bool Value) { SDL_SetWindowFullscreen(fWindow, Value ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
+
+bool Window::Shown() const { return (SDL_GetWindowFlags(fWindow) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0; }
 
 }  // namespace framework

@@ -10,7 +10,7 @@ namespace framework {
 class Window {
  public:
   // Width and Height are the client area in logical units. Throws DeviceError on failure.
-  Window(const std::string& Title, int Width, int Height);
+  Window(const std::string& Title, int Width, int Height, bool FullScreen);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -21,6 +21,12 @@ class Window {
   // The client area in pixels, which exceeds the logical size on high-density screens.
   void DrawableSize(int& Width, int& Height) const;
   void Present();
+
+  // Covering the monitor the window is on, at the desktop's own resolution.
+  bool FullScreen() const;
+  void SetFullScreen(bool Value);
+  // Neither hidden nor minimised: something of it may show.
+  bool Shown() const;
 
  private:
   SDL_Window* fWindow = nullptr;

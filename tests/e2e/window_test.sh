@@ -408,7 +408,7 @@ same_pictures() {
 }
 
 check_keys() {
-  local screen=1280x1024 shot=$WORKDIR/full.png before after
+  local screen=1280x1024 shot=$WORKDIR/keys.png full=$WORKDIR/full-screen.png before after
   if ! start_window_manager; then
     fail "openbox starts for the keys checks" "$(head -c 300 "$WORKDIR/openbox.log")"
     return
@@ -422,8 +422,10 @@ check_keys() {
   fi
   press F11
   expect_that "F11 makes the window cover the screen" "client area $(client_size)" wait_until 5 has_size "$screen"
-  if wait_until 10 is_painted "$shot" && [[ $(image_size "$shot") == "$screen" ]]; then
-    check_picture "$shot" 1280 1024 "full screen, the window's"
+  # The first frames after the switch may still be the window's old size.
+  sleep 1
+  if wait_until 10 is_painted "$full" && [[ $(image_size "$full") == "$screen" ]]; then
+    check_picture "$full" 1280 1024 "full screen, the window's"
   fi
   press Escape
   expect_that "Esc leaves full screen" "client area $(client_size)" wait_until 5 has_size 640x480
