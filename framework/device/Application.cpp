@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <span>
 
 #include "framework/device/DeviceError.h"
 #include "framework/device/Diagnostics.h"
+#include "framework/device/OutputFile.h"
 #include "framework/device/Platform.h"
 #include "framework/device/Renderer.h"
 #include "framework/device/Window.h"
@@ -130,7 +132,8 @@ void TApplication::RunMessageLoop() {
 
   if (!fOptions.ScreenshotPath.empty()) {
     if (fFrameCount == 0) throw DeviceError("no frame was drawn, so there is no screenshot to write");
-    renderer.ReadPixels().SaveToPng(fOptions.ScreenshotPath);
+    const std::vector<std::uint8_t> png = renderer.ReadPixels().ToPng();
+    WriteOutputFile(fOptions.ScreenshotPath, std::as_bytes(std::span(png)));
   }
   if (fOptions.FrameStats)
     ReportFrameStats(frameMilliseconds, std::chrono::duration<double>(Clock::now() - loopStart).count());

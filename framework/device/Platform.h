@@ -2,9 +2,11 @@
 // Each system implements all of it in one file: PlatformLinux.cpp, PlatformWindows.cpp.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 struct SDL_Window;
@@ -20,6 +22,34 @@ std::string ProgramName();
 
 // Whether this user may create files in Folder.
 bool CanWriteIn(const std::filesystem::path& Folder);
+
+// Writes Bytes into Path, an existing file that is not a regular one: a pipe, a terminal, a
+// device. Throws std::system_error with the system's reason.
+void WriteInto(const std::filesystem::path& Path, std::span<const std::byte> Bytes);
+
+// A new file, written in full and then renamed over the file it replaces, so that a reader finds
+// the old file or the new one and never a part. Nothing else that holds its name is touched: it
+// is created only where no file, link or folder is, and never through a link. It is removed
+// when it goes, unless it has replaced its target; where the system has signals, one that ends
+// the program removes it first. Failures throw std::system_error with the system's reason.
+class TemporaryFile {
+ public:
+  // Nothing when the name is taken: the caller tries another.
+  static std::optional<TemporaryFile> Create(const std::filesystem::path& Path);
+  TemporaryFile(TemporaryFile&& Other) noexcept;
+  TemporaryFile& operator=(TemporaryFile&&) = delete;
+  ~TemporaryFile();
+
+  void Write(std::span<const std::byte> Bytes);
+  // Gives the file the permissions of Target, where that is a file with POSIX permissions, puts
+  // it on the disk, and renames it over Target.
+  void Replace(const std::filesystem::path& Target);
+
+ private:
+  struct Handle;
+  explicit TemporaryFile(std::unique_ptr<Handle> Handle);
+  std::unique_ptr<Handle> fHandle;
+};
 
 // Before SDL's video starts: the name desktops match the window with, and how the window's
 // logical size relates to pixels.

@@ -2,8 +2,11 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <system_error>
+#include <utility>
 
 #include "framework/device/DeviceError.h"
 #include "framework/device/Platform.h"
@@ -28,6 +31,19 @@ BOOL WINAPI OnConsoleEvent(DWORD Event) {
   // the message loop finish the run (its screenshot, its figures) until the system's timeout.
   if (Event == CTRL_CLOSE_EVENT || Event == CTRL_LOGOFF_EVENT || Event == CTRL_SHUTDOWN_EVENT) Sleep(INFINITE);
   return TRUE;
+}
+
+[[noreturn]] void ThrowLastError() {
+  throw std::system_error(static_cast<int>(GetLastError()), std::system_category());
+}
+
+void WriteAll(HANDLE File, std::span<const std::byte> Bytes) {
+  while (!Bytes.empty()) {
+    DWORD written = 0;
+    const auto size = static_cast<DWORD>(std::min<std::size_t>(Bytes.size(), 1U << 30));
+    if (!WriteFile(File, Bytes.data(), size, &written, nullptr)) ThrowLastError();
+    Bytes = Bytes.subspan(written);
+  }
 }
 
 }  // namespace
@@ -63,6 +79,54 @@ void ForwardQuitRequests() { SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
 
 double WindowScale(SDL_Window*) { return 1; }
 
+void WriteInto(const std::filesystem::path& Path, std::span<const std::byte> Bytes) {
+  const HANDLE file = CreateFileW(Path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) ThrowLastError();
+  try {
+    WriteAll(file, Bytes);
+  } catch (...) {
+    CloseHandle(file);
+    throw;
+  }
+  CloseHandle(file);
+}
+
+struct TemporaryFile::Handle {
+  std::filesystem::path Path;
+  HANDLE File = INVALID_HANDLE_VALUE;
+};
+
+TemporaryFile::TemporaryFile(std::unique_ptr<Handle> Handle) : fHandle(std::move(Handle)) {}
+TemporaryFile::TemporaryFile(TemporaryFile&& Other) noexcept = default;
+
+std::optional<TemporaryFile> TemporaryFile::Create(const std::filesystem::path& Path) {
+  // CREATE_NEW refuses any name that is taken, a link's included.
+  const HANDLE file = CreateFileW(Path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    if (GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS) return std::nullopt;
+    ThrowLastError();
+  }
+  return TemporaryFile(std::make_unique<Handle>(Handle{Path, file}));
+}
+
+TemporaryFile::~TemporaryFile() {
+  if (!fHandle) return;
+  if (fHandle->File != INVALID_HANDLE_VALUE) CloseHandle(fHandle->File);
+  DeleteFileW(fHandle->Path.c_str());
+}
+
+void TemporaryFile::Write(std::span<const std::byte> Bytes) { WriteAll(fHandle->File, Bytes); }
+
+// Permissions here are access lists, mostly inherited from the folder, as the new file inherits them.
+void TemporaryFile::Replace(const std::filesystem::path& Target) {
+  if (!FlushFileBuffers(fHandle->File)) ThrowLastError();
+  if (!CloseHandle(std::exchange(fHandle->File, INVALID_HANDLE_VALUE))) ThrowLastError();
+  if (!MoveFileExW(fHandle->Path.c_str(), Target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    ThrowLastError();
+  fHandle.reset();
+}
+
 }  // namespace framework::platform
 
 namespace framework {
@@ -75,8 +139,7 @@ struct OffscreenContext::Handles {
 // Windows has no context without a window: a hidden one carries it, and drawing goes only into
 // framebuffer objects, as on every system.
 OffscreenContext::OffscreenContext() : fHandles(std::make_unique<Handles>()) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    throw DeviceError(std::string("no offscreen OpenGL: ") + SDL_GetError());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw DeviceError(std::string("no offscreen OpenGL: ") + SDL_GetError());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
