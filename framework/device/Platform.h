@@ -20,8 +20,8 @@ void AttachConsole();
 // The program's file name, without folder or extension, as the user started it.
 std::string ProgramName();
 
-// Whether this user may create files in Folder.
-bool CanWriteIn(const std::filesystem::path& Folder);
+// Whether this user may write Path: into it if it is a file, new files into it if a folder.
+bool CanWrite(const std::filesystem::path& Path);
 
 // Writes Bytes into Path, an existing file that is not a regular one: a pipe, a terminal, a
 // device. Throws std::system_error with the system's reason.

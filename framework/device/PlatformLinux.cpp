@@ -89,7 +89,7 @@ void AttachConsole() {}
 
 std::string ProgramName() { return program_invocation_short_name; }
 
-bool CanWriteIn(const std::filesystem::path& Folder) { return access(Folder.c_str(), W_OK) == 0; }
+bool CanWrite(const std::filesystem::path& Path) { return access(Path.c_str(), W_OK) == 0; }
 
 // Desktops match a window to its launcher by this name: the program's, in lower case.
 void PrepareVideo() {

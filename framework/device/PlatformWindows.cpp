@@ -61,9 +61,9 @@ std::string ProgramName() {
   return std::filesystem::path(path).stem().string();
 }
 
-bool CanWriteIn(const std::filesystem::path& Folder) {
+bool CanWrite(const std::filesystem::path& Path) {
   constexpr int kWrite = 2;
-  return _waccess(Folder.c_str(), kWrite) == 0;
+  return _waccess(Path.c_str(), kWrite) == 0;
 }
 
 // Window sizes are in logical units: SDL scales them by the monitor's DPI, and again when the

@@ -58,12 +58,13 @@ expect() {
 # beside that folder in NAME.out and NAME.err, so the folder shows only what
 # the program wrote there.
 status=""
+run_as=()  # a command that runs the program as another user, where a caller sets it
 sylvaro() {
   local name=$1
   shift
   mkdir -p "$WORKDIR/$name"
   status=0
-  (cd "$WORKDIR/$name" && exec env -u DISPLAY -u WAYLAND_DISPLAY timeout "$RUN_LIMIT" "$APP" "$@") \
+  (cd "$WORKDIR/$name" && exec env -u DISPLAY -u WAYLAND_DISPLAY timeout "$RUN_LIMIT" "${run_as[@]}" "$APP" "$@") \
     >"$WORKDIR/$name.out" 2>"$WORKDIR/$name.err" || status=$?
 }
 
@@ -328,9 +329,14 @@ check_concurrent_writers() {
   expect "and nothing else is left in the folder" test "$(entries "$dir")" = d.json
 }
 
+# Longer than any system allows a name to be.
+LONG_NAME=$(printf 'n%.0s' {1..300}).json
+readonly LONG_NAME
+
 # OPTION ARGUMENTS...: the option the one line on stderr must name, and the
-# command line. Every case runs in a folder holding only an empty a_directory.
-readonly BAD_VALUES='
+# command line. Every case runs in a folder holding an empty a_directory, a
+# link a_loop to itself and a folder a_locked that no one may enter.
+readonly BAD_VALUES="
 --bogus       --bogus
 --frames      --frames -1
 --frames      --frames abc
@@ -343,21 +349,43 @@ readonly BAD_VALUES='
 --blades      --blades -1
 --screenshot  --screenshot DIR_THAT_DOES_NOT_EXIST/x.png
 --dump-scene  --dump-scene a_directory
+--dump-scene  --dump-scene $LONG_NAME
+--screenshot  --screenshot a_loop/x.png
+--dump-scene  --dump-scene a_locked/d.json
 --offscreen   --offscreen=yes
 --screenshot  --frames 0 --screenshot x.png
-'
+--dump-scene  --screenshot x.png --dump-scene ./x.png
+"
+
+# Root may enter any folder, so as root a_locked is tried as nobody, as long as
+# nobody may run the program.
+as_user=()
+if ((EUID == 0)); then
+  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  "${as_user[@]}" "$APP" --version >/dev/null 2>&1 || as_user=(false)
+fi
 
 check_bad_values() {
-  local option arguments n=0 folder line left
+  local option arguments n=0 folder line left run_as
   while read -r option arguments; do
     [[ -n $option ]] || continue
+    run_as=()
+    if [[ $arguments == *a_locked* ]]; then
+      run_as=("${as_user[@]}")
+      if [[ ${run_as[*]} == false ]]; then
+        echo "# skip '$arguments': root may enter a_locked, and nobody may not run $APP"
+        continue
+      fi
+    fi
     n=$((n + 1))
     folder=$WORKDIR/bad-$n
-    mkdir -p "$folder/a_directory"
+    mkdir -p "$folder/a_directory" "$folder/a_locked"
+    chmod 000 "$folder/a_locked"
+    ln -s a_loop "$folder/a_loop"
     # shellcheck disable=SC2086 # the arguments are words on purpose
     sylvaro "bad-$n" $arguments
     line=$(head -c 300 "$folder.err")
-    left=$(cd "$folder" && find . -mindepth 1 ! -path ./a_directory)
+    left=$(cd "$folder" && find . -mindepth 1 -path ./a_locked -prune -o ! -path ./a_directory ! -path ./a_loop -print)
     if ((status != 2)); then
       fail "'$arguments' is refused with status 2" "status $status; stderr: $line"
     elif ! one_line "$folder.err"; then
