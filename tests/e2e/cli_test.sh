@@ -435,6 +435,20 @@ check_stats() {
   fi
 }
 
+# Output lost on its way to standard output fails the run like any other.
+check_full_standard_output() {
+  local arguments n=0
+  for arguments in "--help" "--version" "--offscreen --frames 1 --stats"; do
+    n=$((n + 1))
+    status=0
+    # shellcheck disable=SC2086 # the arguments are words on purpose
+    (cd "$WORKDIR" && exec env -u DISPLAY -u WAYLAND_DISPLAY timeout "$RUN_LIMIT" "$APP" $arguments) \
+      >/dev/full 2>"$WORKDIR/full-$n.err" || status=$?
+    expect_failure "full-$n" "'$arguments >/dev/full' fails in one line saying why" \
+      "standard output" "No space left on device"
+  done
+}
+
 # Only once SDL has put its handler in place does a signal become a quit
 # request rather than the default death; /proc tells when, without a guess.
 # Until the exec the process is a copy of this shell, which catches signals
@@ -500,6 +514,7 @@ main() {
   check_bad_values
   check_help_and_version
   check_stats
+  check_full_standard_output
   check_signal TERM
   check_signal INT
   finish
