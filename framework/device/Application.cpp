@@ -26,13 +26,13 @@ TApplication::~TApplication() {
 
 // With no display SDL falls back to drivers that show nothing, after libraries it tries on the
 // way have printed their own complaints; a desktop program should say so once, plainly.
-// Offscreen runs still take SDL's events, for the quit requests that SIGINT and SIGTERM make.
 void TApplication::Initialize() {
   const std::optional<std::string> missingDisplay = fOptions.Offscreen ? std::nullopt : platform::MissingDisplay();
   if (missingDisplay) {
     fInitError = *missingDisplay;
     return;
   }
+  platform::EndOnQuitRequests();
   if (fOptions.Offscreen) {
     fInitialized = SDL_Init(SDL_INIT_EVENTS) == 0;
   } else {
@@ -43,7 +43,6 @@ void TApplication::Initialize() {
     fInitError = std::string("cannot start the platform's services: ") + SDL_GetError();
     return;
   }
-  platform::ForwardQuitRequests();
   if (!fOptions.Offscreen && !std::getenv("SDL_VIDEODRIVER") && !ShowsWindows(SDL_GetCurrentVideoDriver()))
     fInitError = "no display to open a window on";
 }
@@ -93,6 +92,7 @@ void TApplication::RunMessageLoop() {
   const auto loopStart = Clock::now();
   auto lastTick = loopStart;
   bool exposed = true;
+  platform::ForwardQuitRequests();
   while (!fOptions.FrameLimit || fFrameCount < *fOptions.FrameLimit) {
     auto wait = std::chrono::ceil<std::chrono::milliseconds>(lastTick + interval - Clock::now());
     if (fOptions.FixedTick) wait = wait.zero();
@@ -103,7 +103,7 @@ void TApplication::RunMessageLoop() {
         quit = !HandleEvent(event, window ? &*window : nullptr, exposed);
       } while (!quit && SDL_PollEvent(&event));
     }
-    if (quit) break;  // a run asked to end still leaves its screenshot and figures
+    if (quit || platform::QuitRequested()) break;  // a run asked to end still leaves its screenshot and figures
 
     if (fOptions.FixedTick) {
       if (fFrameCount > 0) fMainForm->AnimationClock().Tick(*fOptions.FixedTick);

@@ -58,9 +58,17 @@ void PrepareVideo();
 // Why no window can be shown here, or nothing when one can.
 std::optional<std::string> MissingDisplay();
 
-// After SDL's events start: the system's quit requests (SIGINT and SIGTERM; Ctrl+C, Ctrl+Break
-// and closing the console) arrive as SDL_QUIT, so that a run ends the way a closed window does.
+// Before SDL starts. SDL would catch SIGINT and SIGTERM from the start and keep them for a
+// message loop that has not begun, so that a program waiting on a display server that never
+// answers could not be stopped. Until ForwardQuitRequests, a quit request ends the program at
+// once, as it ends any program.
+void EndOnQuitRequests();
+
+// As the message loop starts: from then on the system's quit requests (SIGINT and SIGTERM;
+// Ctrl+C, Ctrl+Break and closing the console) only set QuitRequested, so that a run ends the
+// way a closed window does, its screenshot and figures written.
 void ForwardQuitRequests();
+bool QuitRequested();
 
 // Window-size units per logical unit, where SDL does not scale the window itself (X11, whose
 // desktops state their scale in the Xft.dpi resource or GDK_SCALE). 1 elsewhere.

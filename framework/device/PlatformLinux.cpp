@@ -45,6 +45,10 @@ double XftDpi(Display* display) {
   return 0;
 }
 
+volatile std::sig_atomic_t gQuitRequested = 0;
+
+void OnQuitRequest(int) { gQuitRequested = 1; }
+
 [[noreturn]] void ThrowErrno() { throw std::system_error(errno, std::generic_category()); }
 
 void WriteAll(int Descriptor, std::span<const std::byte> Bytes) {
@@ -105,8 +109,22 @@ std::optional<std::string> MissingDisplay() {
   return "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
 }
 
-// SDL turns SIGINT and SIGTERM into SDL_QUIT itself.
-void ForwardQuitRequests() {}
+void EndOnQuitRequests() { SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); }
+
+// A signal the shell has the program ignore stays ignored. Without SA_RESTART, a request also
+// ends a wait that would not end by itself, as for a reader on a pipe the program writes into.
+void ForwardQuitRequests() {
+  for (const int signal : {SIGINT, SIGTERM}) {
+    struct sigaction action {};
+    if (sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;
+    action.sa_handler = OnQuitRequest;
+    action.sa_flags = 0;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+  }
+}
+
+bool QuitRequested() { return gQuitRequested != 0; }
 
 // Wayland scales through SDL's high-density support; on X11 the desktop's scale is a
 // convention SDL does not follow: GDK_SCALE where set, else the Xft.dpi resource.

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -23,10 +24,10 @@ void UseConsoleFor(DWORD Handle, FILE* Stream, const char* Mode) {
   if (std::freopen("CONOUT$", Mode, Stream)) std::setvbuf(Stream, nullptr, _IONBF, 0);
 }
 
+std::atomic<bool> gQuitRequested = false;
+
 BOOL WINAPI OnConsoleEvent(DWORD Event) {
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  SDL_PushEvent(&quit);
+  gQuitRequested = true;
   // After a handler returns from these, Windows ends the process at once; waiting here lets
   // the message loop finish the run (its screenshot, its figures) until the system's timeout.
   if (Event == CTRL_CLOSE_EVENT || Event == CTRL_LOGOFF_EVENT || Event == CTRL_SHUTDOWN_EVENT) Sleep(INFINITE);
@@ -75,7 +76,12 @@ void PrepareVideo() {
 
 std::optional<std::string> MissingDisplay() { return {}; }
 
+// Until a handler is set, Windows ends the program at once on a quit request.
+void EndOnQuitRequests() {}
+
 void ForwardQuitRequests() { SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
+
+bool QuitRequested() { return gQuitRequested; }
 
 double WindowScale(SDL_Window*) { return 1; }
 

@@ -2,17 +2,17 @@
 # End-to-end checks of the real Sylvaro window, on a private Xvfb server with
 # no window manager: what a user sees and how the program ends.
 #
-#   window_test.sh SYLVARO_BINARY CLOSE_WINDOW_BINARY
+#   window_test.sh SYLVARO_BINARY CLOSE_WINDOW_BINARY SILENT_DISPLAY_BINARY
 #
 # Prints one "ok - ..." or "not ok - ..." line per check and exits 1 if any
 # failed, 77 if a tool it needs is missing.
 set -euo pipefail
 
-if (($# != 2)); then
-  echo "usage: $0 SYLVARO_BINARY CLOSE_WINDOW_BINARY" >&2
+if (($# != 3)); then
+  echo "usage: $0 SYLVARO_BINARY CLOSE_WINDOW_BINARY SILENT_DISPLAY_BINARY" >&2
   exit 2
 fi
-readonly APP=$1 CLOSE_WINDOW=$2
+readonly APP=$1 CLOSE_WINDOW=$2 SILENT_DISPLAY=$3
 
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -23,10 +23,14 @@ WORKDIR=$(mktemp -d)
 readonly WORKDIR
 xvfb_pid=""
 app_pid=""  # empty once the program has ended and been reaped
+silent_pid=""  # a display server that never answers, while one runs
 
 cleanup() {
   if [[ -n $app_pid ]]; then
     kill -KILL -- "-$app_pid" 2>/dev/null || true
+  fi
+  if [[ -n $silent_pid ]]; then
+    kill "$silent_pid" 2>/dev/null || true
   fi
   # TERM, not KILL: Xvfb removes its lock file and socket on the way out.
   if [[ -n $xvfb_pid ]]; then
@@ -319,6 +323,42 @@ check_signal() {
   expect_clean_exit "SIG$1"
 }
 
+# A display server that takes the connection and never answers, as a frozen one does: until
+# the message loop runs, a quit request ends the program at once, as it ends any program.
+accepted_more_than() { (($(grep -c accepted "$2" || true) > $1)); }
+
+check_frozen_display() {
+  local log=$WORKDIR/silent.log signal what display clients
+  "$SILENT_DISPLAY" >"$log" 2>"$log.err" &
+  silent_pid=$!
+  if ! wait_until 5 test -s "$log"; then
+    fail "a display server that never answers starts" "$(head -c 300 "$log.err")"
+    return
+  fi
+  display=$(head -n1 "$log")
+  for signal in INT TERM; do
+    what="SIG$signal ends a program waiting on a display server that never answers"
+    clients=$(grep -c accepted "$log" || true)
+    DISPLAY=$display start_app
+    if ! wait_until 10 accepted_more_than "$clients" "$log"; then
+      fail "$what" "it never connected to $display; stderr: $(head -c 300 "$WORKDIR/app.err")"
+      stop_app
+      continue
+    fi
+    kill "-$signal" "$app_pid"
+    if ! ends_within 2; then
+      fail "$what" "still running after 2 s"
+    elif ((exit_status != 128 + $(kill -l "$signal"))); then
+      fail "$what, as the signal's own ending" "status $exit_status; stderr: $(head -c 300 "$WORKDIR/app.err")"
+    else
+      pass "$what ($elapsed_ms ms)"
+    fi
+  done
+  kill "$silent_pid" 2>/dev/null || true
+  wait "$silent_pid" 2>/dev/null || true
+  silent_pid=""
+}
+
 check_without_display() {
   local err=$WORKDIR/no-display.err status=0
   env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$APP" >/dev/null 2>"$err" || status=$?
@@ -339,6 +379,7 @@ check_without_display() {
 main() {
   isolate_from_desktop
   check_without_display
+  check_frozen_display
   start_xvfb
   echo "# Xvfb on $DISPLAY"
 
