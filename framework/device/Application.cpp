@@ -44,7 +44,7 @@ void TApplication::Initialize() {
     return;
   }
   if (!fOptions.Offscreen && !std::getenv("SDL_VIDEODRIVER") && !ShowsWindows(SDL_GetCurrentVideoDriver()))
-    fInitError = "no display to open a window on";
+    fInitError = platform::DisplayNotOpened();
 }
 
 bool TApplication::ShowsWindows(std::string_view VideoDriver) {

@@ -58,6 +58,10 @@ void PrepareVideo();
 // Why no window can be shown here, or nothing when one can.
 std::optional<std::string> MissingDisplay();
 
+// When SDL, with a display to try, has found no driver that shows windows: which display it
+// could not open.
+std::string DisplayNotOpened();
+
 // Before SDL starts. SDL would catch SIGINT and SIGTERM from the start and keep them for a
 // message loop that has not begun, so that a program waiting on a display server that never
 // answers could not be stopped. Until ForwardQuitRequests, a quit request ends the program at

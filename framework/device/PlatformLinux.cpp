@@ -109,6 +109,15 @@ std::optional<std::string> MissingDisplay() {
   return "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
 }
 
+// SDL tries X11 and then Wayland, and says nothing of why neither worked.
+std::string DisplayNotOpened() {
+  std::string displays;
+  if (const char* x = std::getenv("DISPLAY")) displays = "X display '" + std::string(x) + "'";
+  if (const char* wayland = std::getenv("WAYLAND_DISPLAY"))
+    displays += (displays.empty() ? "" : " or ") + std::string("Wayland display '") + wayland + "'";
+  return "cannot open " + displays;
+}
+
 void EndOnQuitRequests() { SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); }
 
 // A signal the shell has the program ignore stays ignored. Without SA_RESTART, a request also

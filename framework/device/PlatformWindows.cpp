@@ -76,6 +76,8 @@ void PrepareVideo() {
 
 std::optional<std::string> MissingDisplay() { return {}; }
 
+std::string DisplayNotOpened() { return "no display to open a window on"; }
+
 // Until a handler is set, Windows ends the program at once on a quit request.
 void EndOnQuitRequests() {}
 

@@ -323,10 +323,12 @@ check_signal() {
   expect_clean_exit "SIG$1"
 }
 
-# A display server that takes the connection and never answers, as a frozen one does: until
-# the message loop runs, a quit request ends the program at once, as it ends any program.
+# accepted_more_than N LOG: the silent server has taken more than N clients.
 accepted_more_than() { (($(grep -c accepted "$2" || true) > $1)); }
 
+# A display server that takes the connection and never answers, as a frozen one does: until
+# the message loop runs, a quit request ends the program at once, as it ends any program.
+# Once the server has gone, the program says which display it could not open.
 check_frozen_display() {
   local log=$WORKDIR/silent.log signal what display clients
   "$SILENT_DISPLAY" >"$log" 2>"$log.err" &
@@ -357,6 +359,17 @@ check_frozen_display() {
   kill "$silent_pid" 2>/dev/null || true
   wait "$silent_pid" 2>/dev/null || true
   silent_pid=""
+
+  local err=$WORKDIR/gone.err status=0
+  what="with DISPLAY=$display gone, the program says in one line that it cannot open $display"
+  DISPLAY=$display timeout 10 "$APP" >/dev/null 2>"$err" || status=$?
+  if ((status != 1)); then
+    fail "$what" "status $status; stderr: $(head -c 300 "$err")"
+  elif ! one_line "$err" || ! grep -qF "$display" "$err"; then
+    fail "$what" "said: $(head -c 300 "$err")"
+  else
+    pass "$what"
+  fi
 }
 
 check_without_display() {
