@@ -51,8 +51,8 @@ class TemporaryFile {
   std::unique_ptr<Handle> fHandle;
 };
 
-// Before SDL's video starts: the name desktops match the window with, and how the window's
-// logical size relates to pixels.
+// Before SDL's video starts: the name desktops match the window with, how the window's logical
+// size relates to pixels, and errors of the display server that need not end the program.
 void PrepareVideo();
 
 // Why no window can be shown here, or nothing when one can.
@@ -73,6 +73,10 @@ void EndOnQuitRequests();
 // way a closed window does, its screenshot and figures written.
 void ForwardQuitRequests();
 bool QuitRequested();
+
+// After the window is made, which takes no drops and does not offer to. Drag-and-drop messages
+// that other clients send it all the same are kept from SDL where it would trust them.
+void IgnoreDrops(SDL_Window* Window);
 
 // Window-size units per logical unit, where SDL does not scale the window itself (X11, whose
 // desktops state their scale in the Xft.dpi resource or GDK_SCALE). 1 elsewhere.

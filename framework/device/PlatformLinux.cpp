@@ -15,12 +15,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <utility>
 
 #include "framework/device/DeviceError.h"
+#include "framework/device/Diagnostics.h"
 #include "framework/device/Platform.h"
+
+// Xlib's hook for extensions, XESetWireToEvent, comes with macros that would hide std::min and
+// std::max.
+#include <X11/Xlibint.h>
+#undef min
+#undef max
 
 namespace framework::platform {
 
@@ -43,6 +51,29 @@ double XftDpi(Display* display) {
     return dpi > 0 && dpi < 10 * kReferenceDpi ? dpi : 0;
   }
   return 0;
+}
+
+// Xlib's own handler prints a report and ends the program. Errors come of requests made on
+// another client's word, such as an answer to a window a forged message names and that does
+// not exist: only that request fails, so the first is reported and the program goes on.
+int ReportXError(Display* display, XErrorEvent* error) {
+  static bool reported = false;
+  if (reported) return 0;
+  reported = true;
+  std::array<char, 256> text{};
+  XGetErrorText(display, error->error_code, text.data(), text.size());
+  Report(std::string("ignoring X errors, the first: ") + text.data() + " in request " +
+         std::to_string(error->request_code));
+  return 0;
+}
+
+using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
+WireToEvent gClientMessageToEvent = nullptr;
+Atom gXdndEnter = None;
+
+// Xlib turns each client message from the wire into an event here; XdndEnter ones go no further.
+Bool DropXdndEnter(Display* display, XEvent* event, xEvent* wire) {
+  return gClientMessageToEvent(display, event, wire) && event->xclient.message_type != gXdndEnter;
 }
 
 volatile std::sig_atomic_t gQuitRequested = 0;
@@ -102,6 +133,8 @@ void PrepareVideo() {
   setenv("SDL_VIDEO_X11_WMCLASS", id.c_str(), 0);
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", id.c_str(), 0);
   SDL_SetHint(SDL_HINT_APP_NAME, ProgramName().c_str());
+  // Before SDL opens the display, so that SDL's own handler passes errors on to this one.
+  XSetErrorHandler(ReportXError);
 }
 
 std::optional<std::string> MissingDisplay() {
@@ -134,6 +167,17 @@ void ForwardQuitRequests() {
 }
 
 bool QuitRequested() { return gQuitRequested != 0; }
+
+// SDL's handling of XdndEnter trusts what the message names, the types' atoms and the source's
+// list of them, and ends the program when another client forges one. The other drag-and-drop
+// messages SDL only answers, and without an XdndEnter it answers that it takes nothing.
+void IgnoreDrops(SDL_Window* Window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (gClientMessageToEvent || !SDL_GetWindowWMInfo(Window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  gXdndEnter = XInternAtom(info.info.x11.display, "XdndEnter", False);
+  gClientMessageToEvent = XESetWireToEvent(info.info.x11.display, ClientMessage, DropXdndEnter);
+}
 
 // Wayland scales through SDL's high-density support; on X11 the desktop's scale is a
 // convention SDL does not follow: GDK_SCALE where set, else the Xft.dpi resource.

@@ -85,6 +85,9 @@ void ForwardQuitRequests() { SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
 
 bool QuitRequested() { return gQuitRequested; }
 
+// SDL takes drops through OLE only when asked to.
+void IgnoreDrops(SDL_Window*) {}
+
 double WindowScale(SDL_Window*) { return 1; }
 
 void WriteInto(const std::filesystem::path& Path, std::span<const std::byte> Bytes) {

@@ -2,17 +2,17 @@
 # End-to-end checks of the real Sylvaro window, on a private Xvfb server with
 # no window manager: what a user sees and how the program ends.
 #
-#   window_test.sh SYLVARO_BINARY CLOSE_WINDOW_BINARY SILENT_DISPLAY_BINARY
+#   window_test.sh SYLVARO_BINARY CLOSE_WINDOW_BINARY SILENT_DISPLAY_BINARY FORGE_XDND_BINARY
 #
 # Prints one "ok - ..." or "not ok - ..." line per check and exits 1 if any
 # failed, 77 if a tool it needs is missing.
 set -euo pipefail
 
-if (($# != 3)); then
-  echo "usage: $0 SYLVARO_BINARY CLOSE_WINDOW_BINARY SILENT_DISPLAY_BINARY" >&2
+if (($# != 4)); then
+  echo "usage: $0 SYLVARO_BINARY CLOSE_WINDOW_BINARY SILENT_DISPLAY_BINARY FORGE_XDND_BINARY" >&2
   exit 2
 fi
-readonly APP=$1 CLOSE_WINDOW=$2 SILENT_DISPLAY=$3
+readonly APP=$1 CLOSE_WINDOW=$2 SILENT_DISPLAY=$3 FORGE_XDND=$4
 
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -289,6 +289,33 @@ check_resize_storm() {
   fi
 }
 
+# Other clients may send the window drag-and-drop messages no real drag sends. The program
+# takes no drops and does not offer to; such a message does not end it, nor does the X error
+# that answering one brings, which is reported once.
+check_forged_drops() {
+  local what="forged drag-and-drop messages leave the program running" aware message errors
+  aware=$(xprop -id "$window" XdndAware 2>&1) || true
+  if [[ $aware == *"not found"* ]]; then
+    pass "the window does not offer to take drops"
+  else
+    fail "the window does not offer to take drops" "$aware"
+  fi
+  for message in XdndEnter XdndPosition XdndPosition; do
+    "$FORGE_XDND" "$message" "$window" || fail "$what" "could not send $message"
+  done
+  if wait_until 1 has_ended; then
+    fail "$what" "it ended; stderr: $(head -c 300 "$WORKDIR/app.err")"
+    return 1
+  fi
+  pass "$what"
+  errors=$(grep -c "X error" "$WORKDIR/app.err" || true)
+  if ((errors <= 1)); then
+    pass "the X errors they bring are reported once"
+  else
+    fail "the X errors they bring are reported once" "$errors lines: $(head -c 300 "$WORKDIR/app.err")"
+  fi
+}
+
 # expect_clean_exit HOW: the program has been asked to end; it must do so
 # with status 0 within 2 s.
 expect_clean_exit() {
@@ -402,7 +429,7 @@ main() {
     check_client_size
     check_painted_picture
     check_resize
-    check_resize_storm && check_close_window
+    check_resize_storm && check_forged_drops && check_close_window
   fi
   check_signal INT
   check_signal TERM
