@@ -85,7 +85,8 @@ void ForwardQuitRequests() { SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
 
 bool QuitRequested() { return gQuitRequested; }
 
-// SDL takes drops through OLE only when asked to.
+// Windows sends drops only to a window that asked for them (DragAcceptFiles), which SDL does only
+// when drop events are wanted.
 void IgnoreDrops(SDL_Window*) {}
 
 double WindowScale(SDL_Window*) { return 1; }
@@ -100,7 +101,7 @@ void WriteInto(const std::filesystem::path& Path, std::span<const std::byte> Byt
     CloseHandle(file);
     throw;
   }
-  CloseHandle(file);
+  if (!CloseHandle(file)) ThrowLastError();
 }
 
 struct TemporaryFile::Handle {
@@ -115,7 +116,8 @@ std::optional<TemporaryFile> TemporaryFile::Create(const std::filesystem::path& 
   // CREATE_NEW refuses any name that is taken, a link's included.
   const HANDLE file = CreateFileW(Path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    if (GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS) return std::nullopt;
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return std::nullopt;
     ThrowLastError();
   }
   return TemporaryFile(std::make_unique<Handle>(Handle{Path, file}));
@@ -150,7 +152,8 @@ struct OffscreenContext::Handles {
 // Windows has no context without a window: a hidden one carries it, and drawing goes only into
 // framebuffer objects, as on every system.
 OffscreenContext::OffscreenContext() : fHandles(std::make_unique<Handles>()) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw DeviceError(std::string("no offscreen OpenGL: ") + SDL_GetError());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    throw DeviceError(std::string("no offscreen OpenGL: ") + SDL_GetError());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
