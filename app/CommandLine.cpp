@@ -58,14 +58,41 @@ void ParseSize(std::string_view text, framework::TRunOptions& run) {
   run.ClientHeight = Number<int>("--size", text.substr(x + 1), 1);
 }
 
+// A pipe, a terminal or a device is written into, so the user must be able to write it; any
+// other file is replaced by a new one made in its folder, where a link leads.
 std::string WritablePath(std::string_view option, std::string_view text) {
   namespace fs = std::filesystem;
   const fs::path path(text);
-  if (text.empty() || fs::is_directory(path)) Bad(option, Quoted(text) + " is not a file name");
-  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  if (!fs::is_directory(folder) || !framework::platform::CanWriteIn(folder))
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (status.type() == fs::file_type::none) Bad(option, Quoted(text) + ": " + error.message());
+  if (text.empty() || fs::is_directory(status)) Bad(option, Quoted(text) + " is not a file name");
+  if (fs::exists(status) && !fs::is_regular_file(status)) {
+    if (!framework::platform::CanWrite(path)) Bad(option, "cannot write " + Quoted(text));
+    return std::string(text);
+  }
+  const fs::path target = fs::weakly_canonical(path, error);
+  if (error) Bad(option, Quoted(text) + ": " + error.message());
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  if (!fs::is_directory(folder, error) || !framework::platform::CanWrite(folder))
     Bad(option, "cannot write in " + Quoted(folder.string()));
   return std::string(text);
+}
+
+// Whether the dump would replace the picture: both paths lead to one file that is replaced
+// rather than written into, a path spelt twice, through a link, or another name of it.
+bool ReplaceOneFile(const std::filesystem::path& First, const std::filesystem::path& Second) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_status status = fs::status(First, error);
+  if (fs::exists(status) && !fs::is_regular_file(status)) return false;
+  if (fs::equivalent(First, Second, error)) return true;
+  auto resolved = [](const fs::path& path) {
+    std::error_code ignored;
+    return fs::weakly_canonical(fs::absolute(path, ignored), ignored);
+  };
+  const fs::path first = resolved(First);
+  return !first.empty() && first == resolved(Second);
 }
 
 }  // namespace
@@ -118,5 +145,8 @@ TCommandLine ParseCommandLine(std::span<const char* const> Arguments) {
   }
   if (line.Run.FrameLimit == 0 && !line.Run.ScreenshotPath.empty())
     Bad("--screenshot", "needs at least one frame to be drawn");
+  if (!line.Run.ScreenshotPath.empty() && !line.DumpScenePath.empty() &&
+      ReplaceOneFile(line.Run.ScreenshotPath, line.DumpScenePath))
+    Bad("--dump-scene", Quoted(line.DumpScenePath) + " is the --screenshot file too");
   return line;
 }

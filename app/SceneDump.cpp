@@ -2,14 +2,11 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <stdexcept>
-#include <system_error>
+#include <span>
 
 #include "app/principale.h"
 #include "components/QuorGrass.h"
+#include "framework/device/OutputFile.h"
 
 using framework::TPoint3D;
 
@@ -62,20 +59,6 @@ TSceneJson DumpScene(const TfPrincipale& Window, std::uint64_t Seed, long long F
 }
 
 void WriteSceneDump(const TSceneJson& Scene, const std::string& Path) {
-  const std::string temporary = Path + ".part";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << Scene.dump(1) << '\n';
-    out.close();
-    if (!out) {
-      std::remove(temporary.c_str());
-      throw std::runtime_error("cannot write " + Path);
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, Path, error);
-  if (error) {
-    std::remove(temporary.c_str());
-    throw std::runtime_error("cannot write " + Path + ": " + error.message());
-  }
+  const std::string text = Scene.dump(1) + '\n';
+  framework::WriteOutputFile(Path, std::as_bytes(std::span(text)));
 }

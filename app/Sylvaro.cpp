@@ -1,6 +1,9 @@
 // Sylvaro: a meadow of grass and flowering plants swaying in the wind.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <string>
 
 #include "app/CommandLine.h"
 #include "app/SceneDump.h"
@@ -10,8 +13,18 @@
 #include "framework/device/Diagnostics.h"
 
 namespace {
+
 constexpr int kBadUsage = 2;
+constexpr int kRunFailed = 1;
+
+// Output lost on its way (a full disk, a device that fails) is a failure like any other.
+bool StandardOutputWritten() {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+  framework::Report(std::string("cannot write standard output: ") + std::strerror(errno));
+  return false;
 }
+
+}  // namespace
 
 int main(int argc, char** argv) {
   framework::TApplication Application;
@@ -25,7 +38,7 @@ int main(int argc, char** argv) {
   if (line.Help || line.Version) {
     std::fputs(line.Help ? kUsage : kVersion, stdout);
     if (!line.Help) std::fputc('\n', stdout);
-    return 0;
+    return StandardOutputWritten() ? 0 : kRunFailed;
   }
   if (line.Seed) framework::PinRandomSeed(*line.Seed);
   if (line.Blades) TfPrincipale::SetBladeCount(*line.Blades);
@@ -40,8 +53,9 @@ int main(int argc, char** argv) {
       WriteSceneDump(DumpScene(*fPrincipale, framework::RandomSeed(), Application.FrameCount()), line.DumpScenePath);
     } catch (const std::exception& error) {
       framework::Report(error.what());
-      return 1;
+      return kRunFailed;
     }
   }
+  if (!StandardOutputWritten()) return kRunFailed;
   return Application.ExitCode();
 }

@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <span>
 
 #include "app/principale.h"
 #include "components/QuorGrass.h"
 #include "framework/core/Random.h"
+#include "framework/device/OutputFile.h"
 #include "framework/device/Platform.h"
 #include "framework/device/Renderer.h"
 
@@ -293,7 +295,10 @@ TEST_F(RenderTest, TheMeadowStandsOverTheGradient) {
     }
   EXPECT_GT(covered, 640 * 480 / 5) << "cards cover a good part of the view";
   EXPECT_GT(green, 640 * 480 / 10) << "and they are green";
-  if (const char* path = std::getenv("SYLVARO_TEST_SCREENSHOT")) image.SaveToPng(path);
+  if (const char* path = std::getenv("SYLVARO_TEST_SCREENSHOT")) {
+    const std::vector<std::uint8_t> png = image.ToPng();
+    WriteOutputFile(path, std::as_bytes(std::span(png)));
+  }
 }
 
 // Debug output need only speak in a debug context, and a driver may keep it silent in another;

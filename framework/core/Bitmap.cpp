@@ -2,10 +2,8 @@
 
 #include <png.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <stdexcept>
-#include <system_error>
+#include <string>
 
 namespace framework {
 
@@ -25,24 +23,23 @@ TBitmap TBitmap::FromPng(std::span<const std::uint8_t> Png) {
   return bitmap;
 }
 
-void TBitmap::SaveToPng(const std::string& Path) const {
-  // Written beside the target and renamed over it, so a reader never sees half a file.
-  std::string temporary = Path + ".part";
+std::vector<std::uint8_t> TBitmap::ToPng() const {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(Width);
   image.height = static_cast<png_uint_32>(Height);
   image.format = PNG_FORMAT_RGBA;
-  if (!png_image_write_to_file(&image, temporary.c_str(), 0, Pixels.data(), 0, nullptr)) {
-    std::remove(temporary.c_str());
-    throw std::runtime_error("cannot write " + Path + ": " + image.message);
+  // The first call only measures.
+  png_alloc_size_t size = 0;
+  std::vector<std::uint8_t> png;
+  if (png_image_write_to_memory(&image, nullptr, &size, 0, Pixels.data(), 0, nullptr)) {
+    png.resize(size);
+    if (png_image_write_to_memory(&image, png.data(), &size, 0, Pixels.data(), 0, nullptr)) {
+      png.resize(size);
+      return png;
+    }
   }
-  std::error_code error;
-  std::filesystem::rename(temporary, Path, error);
-  if (error) {
-    std::remove(temporary.c_str());
-    throw std::runtime_error("cannot write " + Path + ": " + error.message());
-  }
+  throw std::runtime_error(std::string("cannot encode PNG image: ") + image.message);
 }
 
 }  // namespace framework

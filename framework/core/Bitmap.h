@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 #include <vector>
 
 namespace framework {
@@ -15,8 +14,8 @@ struct TBitmap {
 
   // Throws std::runtime_error naming what is wrong when the bytes are not a PNG image.
   static TBitmap FromPng(std::span<const std::uint8_t> Png);
-  // Writes the image whole or not at all; throws std::runtime_error on failure.
-  void SaveToPng(const std::string& Path) const;
+  // The image as a PNG file's bytes; throws std::runtime_error when it cannot be encoded.
+  std::vector<std::uint8_t> ToPng() const;
 };
 
 }  // namespace framework

@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <span>
 
 #include "framework/core/QuitRequest.h"
 #include "framework/device/DeviceError.h"
 #include "framework/device/Diagnostics.h"
 #include "framework/device/FrameStats.h"
+#include "framework/device/OutputFile.h"
 #include "framework/device/Platform.h"
 #include "framework/device/Renderer.h"
 #include "framework/device/Window.h"
@@ -18,6 +20,8 @@
 namespace framework {
 
 namespace {
+
+constexpr int kIdleWaitMs = 250;
 
 // The keys forms may hear of, in the numbers they know whatever the system; 0 for the rest.
 TKey KeyOf(SDL_Keycode Key) {
@@ -55,13 +59,13 @@ TApplication::~TApplication() {
 
 // With no display SDL falls back to drivers that show nothing, after libraries it tries on the
 // way have printed their own complaints; a desktop program should say so once, plainly.
-// Offscreen runs still take SDL's events, for the quit requests that SIGINT and SIGTERM make.
 void TApplication::Initialize() {
   const std::optional<std::string> missingDisplay = fOptions.Offscreen ? std::nullopt : platform::MissingDisplay();
   if (missingDisplay) {
     fInitError = *missingDisplay;
     return;
   }
+  platform::EndOnQuitRequests();
   if (fOptions.Offscreen) {
     fInitialized = SDL_Init(SDL_INIT_EVENTS) == 0;
   } else {
@@ -72,9 +76,8 @@ void TApplication::Initialize() {
     fInitError = std::string("cannot start the platform's services: ") + SDL_GetError();
     return;
   }
-  platform::ForwardQuitRequests();
   if (!fOptions.Offscreen && !std::getenv("SDL_VIDEODRIVER") && !ShowsWindows(SDL_GetCurrentVideoDriver()))
-    fInitError = "no display to open a window on";
+    fInitError = platform::DisplayNotOpened();
 }
 
 bool TApplication::ShowsWindows(std::string_view VideoDriver) {
@@ -131,14 +134,16 @@ void TApplication::RunMessageLoop() {
   bool exposed = true;
   bool drawable = true;
   std::pair<int, int> drawnSize{0, 0};
+  platform::ForwardQuitRequests();
   while (!fOptions.FrameLimit || fFrameCount < *fOptions.FrameLimit) {
-    // Nothing to show, or nothing moving: sleep until an event says otherwise. The clock goes
-    // on meanwhile, so the scene is where the clock says when the window comes back.
+    // Nothing to show, or nothing moving: sleep until an event says otherwise, waking now and
+    // then only for a quit request, which arrives as a flag. The clock goes on meanwhile, so the
+    // scene is where the clock says when the window comes back.
     const bool hidden = window && !window->Shown();
     const bool paused = fMainForm->AnimationClock().Paused();
     auto wait = std::chrono::ceil<std::chrono::milliseconds>(lastTick + interval - Clock::now());
     if (fOptions.FixedTick) wait = drawable ? wait.zero() : interval;
-    const int waitMs = hidden || (paused && !exposed) ? -1 : std::max(0, static_cast<int>(wait.count()));
+    const int waitMs = hidden || (paused && !exposed) ? kIdleWaitMs : std::max(0, static_cast<int>(wait.count()));
     SDL_Event event;
     bool quit = false;
     if (SDL_WaitEventTimeout(&event, waitMs)) {
@@ -146,7 +151,7 @@ void TApplication::RunMessageLoop() {
         quit = !HandleEvent(event, window ? &*window : nullptr, exposed);
       } while (!quit && SDL_PollEvent(&event));
     }
-    if (quit) break;  // a run asked to end still leaves its screenshot and figures
+    if (quit || platform::QuitRequested()) break;  // a run asked to end still leaves its screenshot and figures
     if (window && window->FullScreen() != fMainForm->FullScreen()) window->SetFullScreen(fMainForm->FullScreen());
     if (window && !window->Shown()) continue;
 
@@ -190,7 +195,8 @@ void TApplication::RunMessageLoop() {
 
   if (!fOptions.ScreenshotPath.empty()) {
     if (fFrameCount == 0) throw DeviceError("no frame was drawn, so there is no screenshot to write");
-    renderer.ReadPixels().SaveToPng(fOptions.ScreenshotPath);
+    const std::vector<std::uint8_t> png = renderer.ReadPixels().ToPng();
+    WriteOutputFile(fOptions.ScreenshotPath, std::as_bytes(std::span(png)));
   }
   if (fOptions.FrameStats)
     ReportFrameStats(frameStats, std::chrono::duration<double>(Clock::now() - loopStart).count());

@@ -2,9 +2,11 @@
 // Each system implements all of it in one file: PlatformLinux.cpp, PlatformWindows.cpp.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 struct SDL_Window;
@@ -18,19 +20,63 @@ void AttachConsole();
 // The program's file name, without folder or extension, as the user started it.
 std::string ProgramName();
 
-// Whether this user may create files in Folder.
-bool CanWriteIn(const std::filesystem::path& Folder);
+// Whether this user may write Path: into it if it is a file, new files into it if a folder.
+bool CanWrite(const std::filesystem::path& Path);
 
-// Before SDL's video starts: the name desktops match the window with, and how the window's
-// logical size relates to pixels.
+// Writes Bytes into Path, an existing file that is not a regular one: a pipe, a terminal, a
+// device. Throws std::system_error with the system's reason.
+void WriteInto(const std::filesystem::path& Path, std::span<const std::byte> Bytes);
+
+// A new file, written in full and then renamed over the file it replaces, so that a reader finds
+// the old file or the new one and never a part. Nothing else that holds its name is touched: it
+// is created only where no file, link or folder is, and never through a link. It is removed
+// when it goes, unless it has replaced its target; where the system has signals, one that ends
+// the program removes it first. Failures throw std::system_error with the system's reason.
+class TemporaryFile {
+ public:
+  // Nothing when the name is taken: the caller tries another.
+  static std::optional<TemporaryFile> Create(const std::filesystem::path& Path);
+  TemporaryFile(TemporaryFile&& Other) noexcept;
+  TemporaryFile& operator=(TemporaryFile&&) = delete;
+  ~TemporaryFile();
+
+  void Write(std::span<const std::byte> Bytes);
+  // Gives the file the permissions of Target, where that is a file with POSIX permissions, puts
+  // it on the disk, and renames it over Target.
+  void Replace(const std::filesystem::path& Target);
+
+ private:
+  struct Handle;
+  explicit TemporaryFile(std::unique_ptr<Handle> Handle);
+  std::unique_ptr<Handle> fHandle;
+};
+
+// Before SDL's video starts: the name desktops match the window with, how the window's logical
+// size relates to pixels, and errors of the display server that need not end the program.
 void PrepareVideo();
 
 // Why no window can be shown here, or nothing when one can.
 std::optional<std::string> MissingDisplay();
 
-// After SDL's events start: the system's quit requests (SIGINT and SIGTERM; Ctrl+C, Ctrl+Break
-// and closing the console) arrive as SDL_QUIT, so that a run ends the way a closed window does.
+// When SDL, with a display to try, has found no driver that shows windows: which display it
+// could not open.
+std::string DisplayNotOpened();
+
+// Before SDL starts. SDL would catch SIGINT and SIGTERM from the start and keep them for a
+// message loop that has not begun, so that a program waiting on a display server that never
+// answers could not be stopped. Until ForwardQuitRequests, a quit request ends the program at
+// once, as it ends any program.
+void EndOnQuitRequests();
+
+// As the message loop starts: from then on the system's quit requests (SIGINT and SIGTERM;
+// Ctrl+C, Ctrl+Break and closing the console) only set QuitRequested, so that a run ends the
+// way a closed window does, its screenshot and figures written.
 void ForwardQuitRequests();
+bool QuitRequested();
+
+// After the window is made, which takes no drops and does not offer to. Drag-and-drop messages
+// that other clients send it all the same are kept from SDL where it would trust them.
+void IgnoreDrops(SDL_Window* Window);
 
 // Window-size units per logical unit, where SDL does not scale the window itself (X11, whose
 // desktops state their scale in the Xft.dpi resource or GDK_SCALE). 1 elsewhere.

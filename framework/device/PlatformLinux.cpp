@@ -2,17 +2,33 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <epoxy/egl.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <system_error>
+#include <utility>
 
 #include "framework/device/DeviceError.h"
+#include "framework/device/Diagnostics.h"
 #include "framework/device/Platform.h"
+
+// Xlib's hook for extensions, XESetWireToEvent, comes with macros that would hide std::min and
+// std::max.
+#include <X11/Xlibint.h>
+#undef min
+#undef max
 
 namespace framework::platform {
 
@@ -37,13 +53,78 @@ double XftDpi(Display* display) {
   return 0;
 }
 
+// Xlib's own handler prints a report and ends the program. Errors come of requests made on
+// another client's word, such as an answer to a window a forged message names and that does
+// not exist: only that request fails, so the first is reported and the program goes on.
+int ReportXError(Display* display, XErrorEvent* error) {
+  static bool reported = false;
+  if (reported) return 0;
+  reported = true;
+  std::array<char, 256> text{};
+  XGetErrorText(display, error->error_code, text.data(), text.size());
+  Report(std::string("ignoring X errors, the first: ") + text.data() + " in request " +
+         std::to_string(error->request_code));
+  return 0;
+}
+
+using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
+WireToEvent gClientMessageToEvent = nullptr;
+Atom gXdndEnter = None;
+
+// Xlib turns each client message from the wire into an event here; XdndEnter ones go no further.
+Bool DropXdndEnter(Display* display, XEvent* event, xEvent* wire) {
+  return gClientMessageToEvent(display, event, wire) && event->xclient.message_type != gXdndEnter;
+}
+
+volatile std::sig_atomic_t gQuitRequested = 0;
+
+void OnQuitRequest(int) { gQuitRequested = 1; }
+
+[[noreturn]] void ThrowErrno() { throw std::system_error(errno, std::generic_category()); }
+
+void WriteAll(int Descriptor, std::span<const std::byte> Bytes) {
+  while (!Bytes.empty()) {
+    const ssize_t written = write(Descriptor, Bytes.data(), Bytes.size());
+    if (written < 0) ThrowErrno();
+    Bytes = Bytes.subspan(static_cast<std::size_t>(written));
+  }
+}
+
+// The temporary file a signal handler removes, in storage fixed beforehand because a handler
+// may not allocate. One at a time: the program writes its outputs one after another.
+std::array<char, PATH_MAX> gTemporaryPath{};
+volatile std::sig_atomic_t gHasTemporary = 0;
+
+void RemoveTemporaryAndEnd(int Signal) {
+  if (gHasTemporary) unlink(gTemporaryPath.data());
+  // SA_RESETHAND has restored the default: once this returns, the signal ends the program.
+  std::raise(Signal);
+}
+
+// Once, before the first temporary file. Signals that end a program take the temporary file
+// with them; those the program handles or ignores keep their way. A file grown past the size
+// limit (ulimit -f) fails to write with that reason rather than ending the program.
+void GuardTemporaryFiles() {
+  [[maybe_unused]] static const bool guarded = [] {
+    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU}) {
+      struct sigaction action {};
+      if (sigaction(signal, nullptr, &action) != 0 || action.sa_handler != SIG_DFL) continue;
+      action.sa_handler = RemoveTemporaryAndEnd;
+      action.sa_flags = SA_RESETHAND;
+      sigaction(signal, &action, nullptr);
+    }
+    std::signal(SIGXFSZ, SIG_IGN);
+    return true;
+  }();
+}
+
 }  // namespace
 
 void AttachConsole() {}
 
 std::string ProgramName() { return program_invocation_short_name; }
 
-bool CanWriteIn(const std::filesystem::path& Folder) { return access(Folder.c_str(), W_OK) == 0; }
+bool CanWrite(const std::filesystem::path& Path) { return access(Path.c_str(), W_OK) == 0; }
 
 // Desktops match a window to its launcher by this name: the program's, in lower case.
 void PrepareVideo() {
@@ -52,6 +133,8 @@ void PrepareVideo() {
   setenv("SDL_VIDEO_X11_WMCLASS", id.c_str(), 0);
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", id.c_str(), 0);
   SDL_SetHint(SDL_HINT_APP_NAME, ProgramName().c_str());
+  // Before SDL opens the display, so that SDL's own handler passes errors on to this one.
+  XSetErrorHandler(ReportXError);
 }
 
 std::optional<std::string> MissingDisplay() {
@@ -59,8 +142,42 @@ std::optional<std::string> MissingDisplay() {
   return "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
 }
 
-// SDL turns SIGINT and SIGTERM into SDL_QUIT itself.
-void ForwardQuitRequests() {}
+// SDL tries X11 and then Wayland, and says nothing of why neither worked.
+std::string DisplayNotOpened() {
+  std::string displays;
+  if (const char* x = std::getenv("DISPLAY")) displays = "X display '" + std::string(x) + "'";
+  if (const char* wayland = std::getenv("WAYLAND_DISPLAY"))
+    displays += (displays.empty() ? "" : " or ") + std::string("Wayland display '") + wayland + "'";
+  return "cannot open " + displays;
+}
+
+void EndOnQuitRequests() { SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); }
+
+// A signal the shell has the program ignore stays ignored. Without SA_RESTART, a request also
+// ends a wait that would not end by itself, as for a reader on a pipe the program writes into.
+void ForwardQuitRequests() {
+  for (const int signal : {SIGINT, SIGTERM}) {
+    struct sigaction action {};
+    if (sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;
+    action.sa_handler = OnQuitRequest;
+    action.sa_flags = 0;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+  }
+}
+
+bool QuitRequested() { return gQuitRequested != 0; }
+
+// SDL's handling of XdndEnter trusts what the message names, the types' atoms and the source's
+// list of them, and ends the program when another client forges one. The other drag-and-drop
+// messages SDL only answers, and without an XdndEnter it answers that it takes nothing.
+void IgnoreDrops(SDL_Window* Window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (gClientMessageToEvent || !SDL_GetWindowWMInfo(Window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  gXdndEnter = XInternAtom(info.info.x11.display, "XdndEnter", False);
+  gClientMessageToEvent = XESetWireToEvent(info.info.x11.display, ClientMessage, DropXdndEnter);
+}
 
 // Wayland scales through SDL's high-density support; on X11 the desktop's scale is a
 // convention SDL does not follow: GDK_SCALE where set, else the Xft.dpi resource.
@@ -74,6 +191,62 @@ double WindowScale(SDL_Window* Window) {
   }
   const double dpi = XftDpi(info.info.x11.display);
   return dpi > 0 ? dpi / kReferenceDpi : 1;
+}
+
+void WriteInto(const std::filesystem::path& Path, std::span<const std::byte> Bytes) {
+  const int descriptor = open(Path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) ThrowErrno();
+  try {
+    WriteAll(descriptor, Bytes);
+  } catch (...) {
+    close(descriptor);
+    throw;
+  }
+  if (close(descriptor) != 0) ThrowErrno();
+}
+
+struct TemporaryFile::Handle {
+  std::filesystem::path Path;
+  int Descriptor = -1;
+};
+
+TemporaryFile::TemporaryFile(std::unique_ptr<Handle> Handle) : fHandle(std::move(Handle)) {}
+TemporaryFile::TemporaryFile(TemporaryFile&& Other) noexcept = default;
+
+std::optional<TemporaryFile> TemporaryFile::Create(const std::filesystem::path& Path) {
+  GuardTemporaryFiles();
+  if (Path.native().size() >= gTemporaryPath.size()) throw std::system_error(ENAMETOOLONG, std::generic_category());
+  // O_EXCL refuses any name that is taken, a dangling link included; O_NOFOLLOW says so twice.
+  const int descriptor = open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+  if (descriptor < 0) {
+    if (errno == EEXIST) return std::nullopt;
+    ThrowErrno();
+  }
+  std::ranges::copy(Path.native(), gTemporaryPath.begin());
+  gTemporaryPath[Path.native().size()] = '\0';
+  gHasTemporary = 1;
+  return TemporaryFile(std::make_unique<Handle>(Handle{Path, descriptor}));
+}
+
+TemporaryFile::~TemporaryFile() {
+  if (!fHandle) return;
+  if (fHandle->Descriptor >= 0) close(fHandle->Descriptor);
+  unlink(fHandle->Path.c_str());
+  gHasTemporary = 0;
+}
+
+void TemporaryFile::Write(std::span<const std::byte> Bytes) { WriteAll(fHandle->Descriptor, Bytes); }
+
+void TemporaryFile::Replace(const std::filesystem::path& Target) {
+  struct stat replaced {};
+  if (stat(Target.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode) &&
+      fchmod(fHandle->Descriptor, replaced.st_mode & 07777) != 0)
+    ThrowErrno();
+  if (fsync(fHandle->Descriptor) != 0) ThrowErrno();
+  if (close(std::exchange(fHandle->Descriptor, -1)) != 0) ThrowErrno();
+  if (std::rename(fHandle->Path.c_str(), Target.c_str()) != 0) ThrowErrno();
+  gHasTemporary = 0;
+  fHandle.reset();
 }
 
 }  // namespace framework::platform

@@ -2,8 +2,12 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <system_error>
+#include <utility>
 
 #include "framework/device/DeviceError.h"
 #include "framework/device/Platform.h"
@@ -20,14 +24,27 @@ void UseConsoleFor(DWORD Handle, FILE* Stream, const char* Mode) {
   if (std::freopen("CONOUT$", Mode, Stream)) std::setvbuf(Stream, nullptr, _IONBF, 0);
 }
 
+std::atomic<bool> gQuitRequested = false;
+
 BOOL WINAPI OnConsoleEvent(DWORD Event) {
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  SDL_PushEvent(&quit);
+  gQuitRequested = true;
   // After a handler returns from these, Windows ends the process at once; waiting here lets
   // the message loop finish the run (its screenshot, its figures) until the system's timeout.
   if (Event == CTRL_CLOSE_EVENT || Event == CTRL_LOGOFF_EVENT || Event == CTRL_SHUTDOWN_EVENT) Sleep(INFINITE);
   return TRUE;
+}
+
+[[noreturn]] void ThrowLastError() {
+  throw std::system_error(static_cast<int>(GetLastError()), std::system_category());
+}
+
+void WriteAll(HANDLE File, std::span<const std::byte> Bytes) {
+  while (!Bytes.empty()) {
+    DWORD written = 0;
+    const auto size = static_cast<DWORD>(std::min<std::size_t>(Bytes.size(), 1U << 30));
+    if (!WriteFile(File, Bytes.data(), size, &written, nullptr)) ThrowLastError();
+    Bytes = Bytes.subspan(written);
+  }
 }
 
 }  // namespace
@@ -45,9 +62,9 @@ std::string ProgramName() {
   return std::filesystem::path(path).stem().string();
 }
 
-bool CanWriteIn(const std::filesystem::path& Folder) {
+bool CanWrite(const std::filesystem::path& Path) {
   constexpr int kWrite = 2;
-  return _waccess(Folder.c_str(), kWrite) == 0;
+  return _waccess(Path.c_str(), kWrite) == 0;
 }
 
 // Window sizes are in logical units: SDL scales them by the monitor's DPI, and again when the
@@ -59,9 +76,69 @@ void PrepareVideo() {
 
 std::optional<std::string> MissingDisplay() { return {}; }
 
+std::string DisplayNotOpened() { return "no display to open a window on"; }
+
+// Until a handler is set, Windows ends the program at once on a quit request.
+void EndOnQuitRequests() {}
+
 void ForwardQuitRequests() { SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
 
+bool QuitRequested() { return gQuitRequested; }
+
+// Windows sends drops only to a window that asked for them (DragAcceptFiles), which SDL does only
+// when drop events are wanted.
+void IgnoreDrops(SDL_Window*) {}
+
 double WindowScale(SDL_Window*) { return 1; }
+
+void WriteInto(const std::filesystem::path& Path, std::span<const std::byte> Bytes) {
+  const HANDLE file = CreateFileW(Path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) ThrowLastError();
+  try {
+    WriteAll(file, Bytes);
+  } catch (...) {
+    CloseHandle(file);
+    throw;
+  }
+  if (!CloseHandle(file)) ThrowLastError();
+}
+
+struct TemporaryFile::Handle {
+  std::filesystem::path Path;
+  HANDLE File = INVALID_HANDLE_VALUE;
+};
+
+TemporaryFile::TemporaryFile(std::unique_ptr<Handle> Handle) : fHandle(std::move(Handle)) {}
+TemporaryFile::TemporaryFile(TemporaryFile&& Other) noexcept = default;
+
+std::optional<TemporaryFile> TemporaryFile::Create(const std::filesystem::path& Path) {
+  // CREATE_NEW refuses any name that is taken, a link's included.
+  const HANDLE file = CreateFileW(Path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return std::nullopt;
+    ThrowLastError();
+  }
+  return TemporaryFile(std::make_unique<Handle>(Handle{Path, file}));
+}
+
+TemporaryFile::~TemporaryFile() {
+  if (!fHandle) return;
+  if (fHandle->File != INVALID_HANDLE_VALUE) CloseHandle(fHandle->File);
+  DeleteFileW(fHandle->Path.c_str());
+}
+
+void TemporaryFile::Write(std::span<const std::byte> Bytes) { WriteAll(fHandle->File, Bytes); }
+
+// Permissions here are access lists, mostly inherited from the folder, as the new file inherits them.
+void TemporaryFile::Replace(const std::filesystem::path& Target) {
+  if (!FlushFileBuffers(fHandle->File)) ThrowLastError();
+  if (!CloseHandle(std::exchange(fHandle->File, INVALID_HANDLE_VALUE))) ThrowLastError();
+  if (!MoveFileExW(fHandle->Path.c_str(), Target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    ThrowLastError();
+  fHandle.reset();
+}
 
 }  // namespace framework::platform
 

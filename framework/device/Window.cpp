@@ -17,6 +17,9 @@ Window::Window(const std::string& Title, int Width, int Height, bool FullScreen)
   // Multisampling happens in an offscreen target, so the window's own buffer needs none.
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  // The program takes no drops, so its window does not offer to take them.
+  SDL_EventState(SDL_DROPFILE, SDL_DISABLE);
+  SDL_EventState(SDL_DROPTEXT, SDL_DISABLE);
   fWindow = SDL_CreateWindow(Title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, Width, Height,
                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN |
                                  (FullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
@@ -27,6 +30,7 @@ Window::Window(const std::string& Title, int Width, int Height, bool FullScreen)
     SDL_DestroyWindow(fWindow);
     throw DeviceError("no OpenGL 3.3 core context: " + error);
   }
+  platform::IgnoreDrops(fWindow);
   fScale = platform::WindowScale(fWindow);
   if (fScale != 1)
     SDL_SetWindowSize(fWindow, static_cast<int>(std::lround(Width * fScale)),

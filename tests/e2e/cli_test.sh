@@ -58,12 +58,13 @@ expect() {
 # beside that folder in NAME.out and NAME.err, so the folder shows only what
 # the program wrote there.
 status=""
+run_as=()  # a command that runs the program as another user, where a caller sets it
 sylvaro() {
   local name=$1
   shift
   mkdir -p "$WORKDIR/$name"
   status=0
-  (cd "$WORKDIR/$name" && exec env -u DISPLAY -u WAYLAND_DISPLAY timeout "$RUN_LIMIT" "$APP" "$@") \
+  (cd "$WORKDIR/$name" && exec env -u DISPLAY -u WAYLAND_DISPLAY timeout "$RUN_LIMIT" "${run_as[@]}" "$APP" "$@") \
     >"$WORKDIR/$name.out" 2>"$WORKDIR/$name.err" || status=$?
 }
 
@@ -81,9 +82,10 @@ ran_ok() {
 
 differ() { ! cmp -s "$1" "$2"; }
 
-# json FILE FILTER: FILTER yields true for FILE; the defs below are in scope.
+# json FILE FILTER: FILTER yields true for FILE; the defs below are in scope. An empty FILE
+# fails: jq 1.6 reads it as no input and reports success.
 json() {
-  jq -e "
+  [[ -s $1 ]] && jq -e "
     def near(\$x; \$tolerance): (. - \$x | fabs) <= \$tolerance;
     def whole_in(\$least; \$most): . == floor and . >= \$least and . <= \$most;
     def flowering: [.blades | to_entries[] | select(.value.material == \"TextureMaterialSource1\") | .key];
@@ -232,9 +234,142 @@ check_beyond_largest_frame() {
   fi
 }
 
+# --- output files ------------------------------------------------------------
+
+# expect_png FILE WHAT: one check that FILE is a whole PNG picture.
+expect_png() {
+  if identify "$1" >/dev/null 2>&1; then pass "$2"; else fail "$2" "identify cannot read it"; fi
+}
+
+# entries FOLDER: what the folder holds, one name a line, sorted.
+entries() { (cd "$1" && find . -mindepth 1 -maxdepth 1 -printf '%P\n' | sort); }
+
+# expect_failure NAME WHAT PATTERN...: the last run failed at run time with status 1, in one
+# line of stderr matching every PATTERN.
+expect_failure() {
+  local name=$1 what=$2 line pattern
+  shift 2
+  line=$(head -c 300 "$WORKDIR/$name.err")
+  if ((status != 1)); then
+    fail "$what" "status $status; stderr: $line"
+    return
+  elif ! one_line "$WORKDIR/$name.err"; then
+    fail "$what" "got $(wc -l <"$WORKDIR/$name.err") newline(s): $line"
+    return
+  fi
+  for pattern in "$@"; do
+    if [[ $line != *"$pattern"* ]]; then
+      fail "$what" "said: $line"
+      return
+    fi
+  done
+  pass "$what"
+}
+
+# Files that are not regular ones are written into, never replaced. Devices are reached
+# through descriptors the shell opens, named in /proc: a faulty run renaming a file over that
+# name fails there, where over /dev/null it would replace the machine's device.
+check_special_files() {
+  local dir=$WORKDIR/fifo reader
+  mkdir -p "$dir"
+  mkfifo "$dir/pipe.json"
+  timeout "$RUN_LIMIT" cat "$dir/pipe.json" >"$WORKDIR/fifo-read.json" &
+  reader=$!
+  sylvaro fifo --offscreen --frames 0 --dump-scene pipe.json
+  # A run that never opened the FIFO leaves its reader waiting.
+  if ((status != 0)) || [[ ! -p $dir/pipe.json ]]; then kill "$reader" 2>/dev/null || true; fi
+  wait "$reader" || true
+  if ran_ok "--dump-scene into a FIFO" fifo; then
+    expect "the FIFO is still a FIFO" test -p "$dir/pipe.json"
+    expect_json "$WORKDIR/fifo-read.json" "the reader of the FIFO gets the whole dump" '.blades | length == 600'
+  fi
+
+  if (cd "$WORKDIR/fifo" && exec env -u DISPLAY -u WAYLAND_DISPLAY timeout "$RUN_LIMIT" \
+    "$APP" --offscreen --frames 1 --screenshot /proc/self/fd/1) 2>"$WORKDIR/stdout.err" | identify - >/dev/null 2>&1; then
+    pass "--screenshot into standard output, a pipe, gives the reader the picture"
+  else
+    fail "--screenshot into standard output, a pipe, gives the reader the picture" "$(head -c 300 "$WORKDIR/stdout.err")"
+  fi
+
+  sylvaro null --offscreen --frames 1 --screenshot /proc/self/fd/3 --dump-scene /proc/self/fd/4 3>/dev/null 4>/dev/null
+  ran_ok "--screenshot and --dump-scene into /dev/null" null || true
+
+  sylvaro full --offscreen --frames 1 --screenshot /proc/self/fd/3 3>/dev/full
+  expect_failure full "a full device fails the run in one line naming the file and why" \
+    /proc/self/fd/3 "No space left on device"
+}
+
+# The file is made under a name of its own beside the target and renamed over it, so the
+# old file stays whole when writing fails, and nothing else beside it is touched.
+check_replaced_files() {
+  local dir=$WORKDIR/planted
+  mkdir -p "$dir/d.json.part"
+  echo precious >"$dir/victim"
+  ln -s victim "$dir/s.png.part"
+  sylvaro planted --offscreen --frames 1 --screenshot s.png --dump-scene d.json
+  if ran_ok "a run beside a planted s.png.part link and d.json.part folder" planted; then
+    expect "the file a planted link names is left alone" test "$(<"$dir/victim")" = precious
+    expect "the planted link and folder are left alone" test -L "$dir/s.png.part" -a -d "$dir/d.json.part"
+    expect_png "$dir/s.png" "beside planted names the screenshot is written"
+    expect "and nothing else is left in the folder" \
+      test "$(entries "$dir" | tr '\n' ' ')" = "d.json d.json.part s.png s.png.part victim "
+  fi
+
+  dir=$WORKDIR/modes
+  mkdir -p "$dir"
+  echo old >"$dir/s.png"
+  chmod 600 "$dir/s.png"
+  status=0
+  (umask 027 && sylvaro modes --offscreen --frames 1 --screenshot s.png --dump-scene d.json && exit "$status") ||
+    status=$?
+  if ran_ok "a run replacing a file of mode 600" modes; then
+    expect_png "$dir/s.png" "the file of mode 600 is replaced by the screenshot"
+    expect "the replaced file keeps mode 600" test "$(stat -c %a "$dir/s.png")" = 600
+    expect "a new file takes the umask's mode (027: 640)" test "$(stat -c %a "$dir/d.json")" = 640
+  fi
+
+  # A limit on file size (ulimit -f, in KiB) that the picture is bigger than.
+  dir=$WORKDIR/limited
+  mkdir -p "$dir"
+  echo old >"$dir/s.png"
+  status=0
+  (ulimit -f 16 && sylvaro limited --offscreen --frames 1 --screenshot s.png && exit "$status") || status=$?
+  expect_failure limited "a file larger than the size limit fails the run in one line naming the file and why" \
+    s.png "File too large"
+  expect "a write that failed leaves the old file whole and nothing else" \
+    test "$(<"$dir/s.png") $(entries "$dir" | tr '\n' ' ')" = "old s.png "
+}
+
+# Runs writing one file at once each write it whole, and the last to rename wins. Big dumps
+# make the writes overlap.
+check_concurrent_writers() {
+  local blades pid pids=() codes="" dir=$WORKDIR/together
+  mkdir -p "$dir"
+  for blades in 20000 20001 20002; do
+    (cd "$dir" && exec env -u DISPLAY -u WAYLAND_DISPLAY timeout "$RUN_LIMIT" \
+      "$APP" --offscreen --frames 0 --blades "$blades" --dump-scene d.json) 2>>"$WORKDIR/together.err" &
+    pids+=($!)
+  done
+  for pid in "${pids[@]}"; do
+    wait "$pid" && codes+="0 " || codes+="$? "
+  done
+  if [[ $codes != "0 0 0 " ]]; then
+    fail "three runs writing one dump at once all succeed" "statuses $codes; $(head -c 300 "$WORKDIR/together.err")"
+  else
+    pass "three runs writing one dump at once all succeed"
+  fi
+  expect_json "$dir/d.json" "and the dump is one run's, whole" '.blades | length | IN(20000, 20001, 20002)'
+  expect "and nothing else is left in the folder" test "$(entries "$dir")" = d.json
+}
+
+# Longer than any system allows a name to be.
+LONG_NAME=$(printf 'n%.0s' {1..300}).json
+readonly LONG_NAME
+
 # OPTION ARGUMENTS...: the option the one line on stderr must name, and the
-# command line. Every case runs in a folder holding only an empty a_directory.
-readonly BAD_VALUES='
+# command line. Every case runs in a folder holding an empty a_directory, a
+# link a_loop to itself and a folder a_locked that no one may enter.
+readonly BAD_VALUES="
 --bogus       --bogus
 --frames      --frames -1
 --frames      --frames abc
@@ -249,21 +384,43 @@ readonly BAD_VALUES='
 --blades      --blades 1000001
 --screenshot  --screenshot DIR_THAT_DOES_NOT_EXIST/x.png
 --dump-scene  --dump-scene a_directory
+--dump-scene  --dump-scene $LONG_NAME
+--screenshot  --screenshot a_loop/x.png
+--dump-scene  --dump-scene a_locked/d.json
 --offscreen   --offscreen=yes
 --screenshot  --frames 0 --screenshot x.png
-'
+--dump-scene  --screenshot x.png --dump-scene ./x.png
+"
+
+# Root may enter any folder, so as root a_locked is tried as nobody, as long as
+# nobody may run the program.
+as_user=()
+if ((EUID == 0)); then
+  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  "${as_user[@]}" "$APP" --version >/dev/null 2>&1 || as_user=(false)
+fi
 
 check_bad_values() {
-  local option arguments n=0 folder line left
+  local option arguments n=0 folder line left run_as
   while read -r option arguments; do
     [[ -n $option ]] || continue
+    run_as=()
+    if [[ $arguments == *a_locked* ]]; then
+      run_as=("${as_user[@]}")
+      if [[ ${run_as[*]} == false ]]; then
+        echo "# skip '$arguments': root may enter a_locked, and nobody may not run $APP"
+        continue
+      fi
+    fi
     n=$((n + 1))
     folder=$WORKDIR/bad-$n
-    mkdir -p "$folder/a_directory"
+    mkdir -p "$folder/a_directory" "$folder/a_locked"
+    chmod 000 "$folder/a_locked"
+    ln -s a_loop "$folder/a_loop"
     # shellcheck disable=SC2086 # the arguments are words on purpose
     sylvaro "bad-$n" $arguments
     line=$(head -c 300 "$folder.err")
-    left=$(cd "$folder" && find . -mindepth 1 ! -path ./a_directory)
+    left=$(cd "$folder" && find . -mindepth 1 -path ./a_locked -prune -o ! -path ./a_directory ! -path ./a_loop -print)
     if ((status != 2)); then
       fail "'$arguments' is refused with status 2" "status $status; stderr: $line"
     elif ! one_line "$folder.err"; then
@@ -311,6 +468,20 @@ check_stats() {
   else
     fail "--stats prints frames 20 with a median below its p95" "printed \"${out:0:200}\""
   fi
+}
+
+# Output lost on its way to standard output fails the run like any other.
+check_full_standard_output() {
+  local arguments n=0
+  for arguments in "--help" "--version" "--offscreen --frames 1 --stats"; do
+    n=$((n + 1))
+    status=0
+    # shellcheck disable=SC2086 # the arguments are words on purpose
+    (cd "$WORKDIR" && exec env -u DISPLAY -u WAYLAND_DISPLAY timeout "$RUN_LIMIT" "$APP" $arguments) \
+      >/dev/full 2>"$WORKDIR/full-$n.err" || status=$?
+    expect_failure "full-$n" "'$arguments >/dev/full' fails in one line saying why" \
+      "standard output" "No space left on device"
+  done
 }
 
 # Only once SDL has put its handler in place does a signal become a quit
@@ -406,9 +577,13 @@ main() {
   check_blade_counts
   check_size
   check_beyond_largest_frame
+  check_special_files
+  check_replaced_files
+  check_concurrent_writers
   check_bad_values
   check_help_and_version
   check_stats
+  check_full_standard_output
   check_signal TERM
   check_signal INT
   check_signal_while_building

@@ -2,17 +2,17 @@
 # End-to-end checks of the real Sylvaro window, on a private Xvfb server with
 # no window manager: what a user sees and how the program ends.
 #
-#   window_test.sh SYLVARO_BINARY CLOSE_WINDOW_BINARY
+#   window_test.sh SYLVARO_BINARY CLOSE_WINDOW_BINARY SILENT_DISPLAY_BINARY FORGE_XDND_BINARY
 #
 # Prints one "ok - ..." or "not ok - ..." line per check and exits 1 if any
 # failed, 77 if a tool it needs is missing.
 set -euo pipefail
 
-if (($# != 2)); then
-  echo "usage: $0 SYLVARO_BINARY CLOSE_WINDOW_BINARY" >&2
+if (($# != 4)); then
+  echo "usage: $0 SYLVARO_BINARY CLOSE_WINDOW_BINARY SILENT_DISPLAY_BINARY FORGE_XDND_BINARY" >&2
   exit 2
 fi
-readonly APP=$1 CLOSE_WINDOW=$2
+readonly APP=$1 CLOSE_WINDOW=$2 SILENT_DISPLAY=$3 FORGE_XDND=$4
 
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -24,6 +24,7 @@ readonly WORKDIR
 xvfb_pid=""
 app_pid=""  # empty once the program has ended and been reaped
 wm_pid=""
+silent_pid=""  # a display server that never answers, while one runs
 
 cleanup() {
   if [[ -n $wm_pid ]]; then
@@ -31,6 +32,9 @@ cleanup() {
   fi
   if [[ -n $app_pid ]]; then
     kill -KILL -- "-$app_pid" 2>/dev/null || true
+  fi
+  if [[ -n $silent_pid ]]; then
+    kill "$silent_pid" 2>/dev/null || true
   fi
   # TERM, not KILL: Xvfb removes its lock file and socket on the way out.
   if [[ -n $xvfb_pid ]]; then
@@ -294,6 +298,33 @@ check_wider_than_opengl_draws() {
   wait_until 3 has_size 800x600 || true
 }
 
+# Other clients may send the window drag-and-drop messages no real drag sends. The program
+# takes no drops and does not offer to; such a message does not end it, nor does the X error
+# that answering one brings, which is reported once.
+check_forged_drops() {
+  local what="forged drag-and-drop messages leave the program running" aware message errors
+  aware=$(xprop -id "$window" XdndAware 2>&1) || true
+  if [[ $aware == *"not found"* ]]; then
+    pass "the window does not offer to take drops"
+  else
+    fail "the window does not offer to take drops" "$aware"
+  fi
+  for message in XdndEnter XdndPosition XdndPosition; do
+    "$FORGE_XDND" "$message" "$window" || fail "$what" "could not send $message"
+  done
+  if wait_until 1 has_ended; then
+    fail "$what" "it ended; stderr: $(head -c 300 "$WORKDIR/app.err")"
+    return 1
+  fi
+  pass "$what"
+  errors=$(grep -c "X error" "$WORKDIR/app.err" || true)
+  if ((errors <= 1)); then
+    pass "the X errors they bring are reported once"
+  else
+    fail "the X errors they bring are reported once" "$errors lines: $(head -c 300 "$WORKDIR/app.err")"
+  fi
+}
+
 # expect_clean_exit HOW: the program has been asked to end; it must do so
 # with status 0 within 2 s.
 expect_clean_exit() {
@@ -326,6 +357,55 @@ check_signal() {
   fi
   kill "-$1" "$app_pid" || true
   expect_clean_exit "SIG$1"
+}
+
+# accepted_more_than N LOG: the silent server has taken more than N clients.
+accepted_more_than() { (($(grep -c accepted "$2" || true) > $1)); }
+
+# A display server that takes the connection and never answers, as a frozen one does: until
+# the message loop runs, a quit request ends the program at once, as it ends any program.
+# Once the server has gone, the program says which display it could not open.
+check_frozen_display() {
+  local log=$WORKDIR/silent.log signal what display clients
+  "$SILENT_DISPLAY" >"$log" 2>"$log.err" &
+  silent_pid=$!
+  if ! wait_until 5 test -s "$log"; then
+    fail "a display server that never answers starts" "$(head -c 300 "$log.err")"
+    return
+  fi
+  display=$(head -n1 "$log")
+  for signal in INT TERM; do
+    what="SIG$signal ends a program waiting on a display server that never answers"
+    clients=$(grep -c accepted "$log" || true)
+    DISPLAY=$display start_app
+    if ! wait_until 10 accepted_more_than "$clients" "$log"; then
+      fail "$what" "it never connected to $display; stderr: $(head -c 300 "$WORKDIR/app.err")"
+      stop_app
+      continue
+    fi
+    kill "-$signal" "$app_pid"
+    if ! ends_within 2; then
+      fail "$what" "still running after 2 s"
+    elif ((exit_status != 128 + $(kill -l "$signal"))); then
+      fail "$what, as the signal's own ending" "status $exit_status; stderr: $(head -c 300 "$WORKDIR/app.err")"
+    else
+      pass "$what ($elapsed_ms ms)"
+    fi
+  done
+  kill "$silent_pid" 2>/dev/null || true
+  wait "$silent_pid" 2>/dev/null || true
+  silent_pid=""
+
+  local err=$WORKDIR/gone.err status=0
+  what="with DISPLAY=$display gone, the program says in one line that it cannot open $display"
+  DISPLAY=$display timeout 10 "$APP" >/dev/null 2>"$err" || status=$?
+  if ((status != 1)); then
+    fail "$what" "status $status; stderr: $(head -c 300 "$err")"
+  elif ! one_line "$err" || ! grep -qF "$display" "$err"; then
+    fail "$what" "said: $(head -c 300 "$err")"
+  else
+    pass "$what"
+  fi
 }
 
 check_without_display() {
@@ -476,6 +556,7 @@ expect_that() {
 main() {
   isolate_from_desktop
   check_without_display
+  check_frozen_display
   start_xvfb
   echo "# Xvfb on $DISPLAY"
 
@@ -485,7 +566,7 @@ main() {
     check_client_size
     check_painted_picture
     check_resize
-    check_resize_storm && check_wider_than_opengl_draws && check_close_window
+    check_resize_storm && check_wider_than_opengl_draws && check_forged_drops && check_close_window
   fi
   check_signal INT
   check_signal TERM
