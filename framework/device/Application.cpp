@@ -87,13 +87,11 @@ bool TApplication::ShowsWindows(std::string_view VideoDriver) {
 void TApplication::Run() {
   try {
     if (!fInitError.empty()) throw DeviceError(fInitError);
-    // Quit requests wait in SDL's queue until events are pumped, which only the message loop
-    // does; building the forms may take long enough for the user to want out first. The
-    // request stays queued for the message loop, which then ends the run as it always does.
-    SetQuitProbe([] {
-      SDL_PumpEvents();
-      return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
-    });
+    // From here a quit request is a flag the run reads: building the forms may take long enough
+    // for the user to want out first, and the message loop then ends the run as it always does,
+    // with its screenshot and figures. Before, while the platform starts, it ends the program.
+    platform::ForwardQuitRequests();
+    SetQuitProbe([] { return platform::QuitRequested(); });
     CreateForms();
     if (fMainForm) RunMessageLoop();
   } catch (const std::exception& error) {
@@ -134,7 +132,6 @@ void TApplication::RunMessageLoop() {
   bool exposed = true;
   bool drawable = true;
   std::pair<int, int> drawnSize{0, 0};
-  platform::ForwardQuitRequests();
   while (!fOptions.FrameLimit || fFrameCount < *fOptions.FrameLimit) {
     // Nothing to show, or nothing moving: sleep until an event says otherwise, waking now and
     // then only for a quit request, which arrives as a flag. The clock goes on meanwhile, so the
