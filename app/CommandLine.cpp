@@ -7,7 +7,7 @@
 
 #include "framework/device/Platform.h"
 
-const char* const kVersion = "Sylvaro 1.0.0.0";
+const char* const kVersion = "Sylvaro " SYLVARO_VERSION;
 
 const char* const kUsage = R"(Usage: Sylvaro [OPTION]...
 Shows a meadow of grass and flowering plants swaying in the wind, until the window is closed.
