@@ -71,7 +71,6 @@ start_xvfb() {
   # accepts connections, so parallel runs cannot race for the same number.
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
     3>"$display_file" 2>"$WORKDIR/xvfb.log" &
-  # shellcheck disable=SC2034 # the sourcing script stops it on the way out
   xvfb_pid=$!
   if ! wait_until 10 test -s "$display_file"; then
     echo "Bail out! Xvfb did not start; see $WORKDIR/xvfb.log"
@@ -80,6 +79,21 @@ start_xvfb() {
   fi
   DISPLAY=":$(head -n1 "$display_file")"
   export DISPLAY
+}
+
+# end_run: the last of every script's cleanup. Stops the X server, then removes the work folder,
+# or keeps it to be looked at when a check failed.
+end_run() {
+  # TERM, not KILL: Xvfb removes its lock file and socket on the way out.
+  if [[ -n ${xvfb_pid:-} ]]; then
+    kill -TERM "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  if ((failures == 0)); then
+    rm -rf "$WORKDIR"
+  else
+    echo "# screenshots and logs kept in $WORKDIR"
+  fi
 }
 
 # --- the picture -------------------------------------------------------------

@@ -36,16 +36,7 @@ cleanup() {
   if [[ -n $silent_pid ]]; then
     kill "$silent_pid" 2>/dev/null || true
   fi
-  # TERM, not KILL: Xvfb removes its lock file and socket on the way out.
-  if [[ -n $xvfb_pid ]]; then
-    kill -TERM "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
-  if ((failures == 0)); then
-    rm -rf "$WORKDIR"
-  else
-    echo "# screenshots and logs kept in $WORKDIR"
-  fi
+  end_run
 }
 trap cleanup EXIT
 # So that an interrupted run still goes through cleanup.

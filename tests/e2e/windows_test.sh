@@ -39,15 +39,7 @@ app_pid=""
 cleanup() {
   if [[ -n $app_pid ]]; then kill -KILL "$app_pid" 2>/dev/null || true; fi
   WINEPREFIX=$WORKDIR/wine wineserver -k 2>/dev/null || true
-  if [[ -n $xvfb_pid ]]; then
-    kill -TERM "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
-  if ((failures == 0)); then
-    rm -rf "$WORKDIR"
-  else
-    echo "# logs and pictures kept in $WORKDIR"
-  fi
+  end_run
 }
 trap cleanup EXIT
 trap 'exit 130' INT
