@@ -222,7 +222,10 @@ void Renderer::DrawFill(const TBrush& Fill) {
   for (const TGradientPoint& point : gradient.Points) points.emplace_back(point.Offset, 0, 0, 0);
   glActiveTexture(GL_TEXTURE0 + kGradientPointsUnit);
   glBindTexture(GL_TEXTURE_2D, fGradientPoints);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, count, 2, 0, GL_RGBA, GL_FLOAT, points.data());
+  if (points != fUploadedGradient) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, count, 2, 0, GL_RGBA, GL_FLOAT, points.data());
+    fUploadedGradient = std::move(points);
+  }
   glActiveTexture(GL_TEXTURE0);
   fGradientProgram->Use();
   glUniform2f(fGradientUniforms.TargetSize, static_cast<float>(fMultisampled.Width()),

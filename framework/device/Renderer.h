@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include <glm/vec4.hpp>
+
 #include "framework/core/Form.h"
 #include "framework/device/GlErrors.h"
 #include "framework/device/RenderTarget.h"
@@ -71,6 +73,8 @@ class Renderer {
     GLint TargetSize, Start, Stop;
   } fGradientUniforms{};
   GLuint fGradientPoints = 0;
+  // What fGradientPoints holds: a form's fill seldom changes, so frames upload it only then.
+  std::vector<glm::vec4> fUploadedGradient;
   GLint fViewProjectionUniform = -1;
   GLuint fEmptyVertexArray = 0;
   GLuint fSceneVertexArray = 0;
