@@ -1,11 +1,11 @@
-#include "app/CommandLine.h"
+#include "CommandLine.h"
 
 #include <charconv>
 #include <filesystem>
 #include <limits>
 #include <string_view>
 
-#include "framework/device/Platform.h"
+#include "device/Platform.h"
 
 const char* const kVersion = "Sylvaro " SYLVARO_VERSION;
 

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "framework/device/Application.h"
+#include "device/Application.h"
 
 // One minute, the period of the whole motion: a longer step shows nothing a shorter one cannot.
 constexpr int kMaxTickMs = 60'000;

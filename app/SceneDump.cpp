@@ -1,12 +1,12 @@
-#include "app/SceneDump.h"
+#include "SceneDump.h"
 
 #include <chrono>
 #include <cmath>
 #include <span>
 
-#include "app/principale.h"
-#include "components/QuorGrass.h"
-#include "framework/device/OutputFile.h"
+#include "QuorGrass.h"
+#include "device/OutputFile.h"
+#include "principale.h"
 
 using framework::TPoint3D;
 

@@ -5,12 +5,12 @@
 #include <exception>
 #include <string>
 
-#include "app/CommandLine.h"
-#include "app/SceneDump.h"
-#include "app/principale.h"
-#include "framework/core/Random.h"
-#include "framework/device/Application.h"
-#include "framework/device/Diagnostics.h"
+#include "CommandLine.h"
+#include "SceneDump.h"
+#include "core/Random.h"
+#include "device/Application.h"
+#include "device/Diagnostics.h"
+#include "principale.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "app/principale.h"
+#include "principale.h"
 
-#include "assets/EmbeddedTextures.h"
-#include "components/QuorGrass.h"
-#include "framework/core/QuitRequest.h"
-#include "framework/core/Random.h"
+#include "EmbeddedTextures.h"
+#include "QuorGrass.h"
+#include "core/QuitRequest.h"
+#include "core/Random.h"
 
 using namespace framework;
 

@@ -3,11 +3,11 @@
 // window is created, and the ticker's handler that keeps the scene redrawing.
 #pragma once
 
-#include "framework/core/Animation.h"
-#include "framework/core/Control3D.h"
-#include "framework/core/Form.h"
-#include "framework/core/MaterialSource.h"
-#include "framework/core/Viewport3D.h"
+#include "core/Animation.h"
+#include "core/Control3D.h"
+#include "core/Form.h"
+#include "core/MaterialSource.h"
+#include "core/Viewport3D.h"
 
 class TfPrincipale : public framework::TForm {
  public:

@@ -1,4 +1,4 @@
-#include "assets/Canvas.h"
+#include "Canvas.h"
 
 #include <array>
 #include <cmath>

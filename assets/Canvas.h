@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "assets/PaintMaths.h"
-#include "assets/TextureArt.h"
+#include "PaintMaths.h"
+#include "TextureArt.h"
 
 // The supersampled canvas both painters draw on, resolved to a texture at the end.
 namespace sylvaro::assets {

@@ -1,10 +1,10 @@
-#include "assets/Carnation.h"
+#include "Carnation.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "assets/Stroke.h"
+#include "Stroke.h"
 
 namespace sylvaro::assets {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "assets/Canvas.h"
-#include "assets/PaintMaths.h"
-#include "assets/SplitMix64.h"
+#include "Canvas.h"
+#include "PaintMaths.h"
+#include "SplitMix64.h"
 
 // The flowering plant's heads: open carnations and closed buds. Each is
 // painted after its stem, which ends where the head's StemJoin says, so

@@ -1,14 +1,14 @@
-#include "assets/TextureArt.h"
+#include "TextureArt.h"
 
 #include <cmath>
 #include <cstddef>
 #include <vector>
 
-#include "assets/Canvas.h"
-#include "assets/Carnation.h"
-#include "assets/PaintMaths.h"
-#include "assets/SplitMix64.h"
-#include "assets/Stroke.h"
+#include "Canvas.h"
+#include "Carnation.h"
+#include "PaintMaths.h"
+#include "SplitMix64.h"
+#include "Stroke.h"
 
 namespace sylvaro::assets {
 namespace {

@@ -1,4 +1,4 @@
-#include "assets/TextureArt.h"
+#include "TextureArt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "assets/Canvas.h"
-#include "assets/PaintMaths.h"
-#include "assets/SplitMix64.h"
-#include "assets/Stroke.h"
+#include "Canvas.h"
+#include "PaintMaths.h"
+#include "SplitMix64.h"
+#include "Stroke.h"
 
 namespace sylvaro::assets {
 namespace {

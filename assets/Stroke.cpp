@@ -1,4 +1,4 @@
-#include "assets/Stroke.h"
+#include "Stroke.h"
 
 #include <algorithm>
 #include <cmath>

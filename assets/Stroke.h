@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "assets/Canvas.h"
-#include "assets/PaintMaths.h"
+#include "Canvas.h"
+#include "PaintMaths.h"
 
 // Tapered strokes: blades, leaves, stems, calyces and buds are all a centre
 // line with a half-width at each vertex.

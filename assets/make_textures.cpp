@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "assets/TextureArt.h"
+#include "TextureArt.h"
 
 namespace {
 

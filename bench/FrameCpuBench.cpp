@@ -5,8 +5,8 @@
 
 #include <chrono>
 
-#include "app/principale.h"
-#include "framework/core/Random.h"
+#include "core/Random.h"
+#include "principale.h"
 
 static void FrameCpu(benchmark::State& state) {
   TfPrincipale::SetBladeCount(static_cast<int>(state.range(0)));

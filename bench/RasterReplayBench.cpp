@@ -14,10 +14,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/principale.h"
-#include "framework/core/Random.h"
-#include "framework/device/Platform.h"
-#include "framework/device/Renderer.h"
+#include "core/Random.h"
+#include "device/Platform.h"
+#include "device/Renderer.h"
+#include "principale.h"
 
 namespace {
 

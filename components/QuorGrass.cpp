@@ -1,4 +1,4 @@
-#include "components/QuorGrass.h"
+#include "QuorGrass.h"
 
 #include <cmath>
 #include <numbers>

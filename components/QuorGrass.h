@@ -7,7 +7,7 @@
 // swings to and fro about a resting lean, once every 63 or so drawn frames.
 #pragma once
 
-#include "framework/core/Mesh.h"
+#include "core/Mesh.h"
 
 class TQuorGrass : public framework::TMesh {
  public:

@@ -1,4 +1,4 @@
-#include "framework/core/Animation.h"
+#include "core/Animation.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <numbers>
 #include <vector>
 
-#include "app/principale.h"
-#include "framework/core/Form.h"
-#include "framework/core/Random.h"
+#include "core/Form.h"
+#include "core/Random.h"
+#include "principale.h"
 
 using namespace framework;
 using namespace std::chrono_literals;

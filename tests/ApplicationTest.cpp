@@ -1,5 +1,5 @@
 // The application object driving real forms offscreen, and how it ends when the platform fails.
-#include "framework/device/Application.h"
+#include "device/Application.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "framework/core/Animation.h"
-#include "framework/core/MaterialSource.h"
+#include "core/Animation.h"
+#include "core/MaterialSource.h"
 
 using namespace framework;
 using testing::internal::CaptureStderr;

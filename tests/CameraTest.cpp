@@ -5,7 +5,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/trigonometric.hpp>
 
-#include "framework/core/Viewport3D.h"
+#include "core/Viewport3D.h"
 
 using framework::TViewport3D;
 

@@ -1,6 +1,6 @@
 // The program's options as a unit: what each good command line asks for, and that each bad one
 // is refused with a message that names the option at fault.
-#include "app/CommandLine.h"
+#include "CommandLine.h"
 
 #include <gtest/gtest.h>
 

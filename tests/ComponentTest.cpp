@@ -1,4 +1,4 @@
-#include "framework/core/Component.h"
+#include "core/Component.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/Control3D.h"
-#include "framework/core/Viewport3D.h"
+#include "core/Control3D.h"
+#include "core/Viewport3D.h"
 
 using namespace framework;
 

@@ -1,4 +1,4 @@
-#include "framework/core/Context3D.h"
+#include "core/Context3D.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 
 #include <glm/ext/matrix_transform.hpp>
 
-#include "framework/core/MaterialSource.h"
-#include "framework/core/MeshData.h"
+#include "core/MaterialSource.h"
+#include "core/MeshData.h"
 
 using namespace framework;
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/principale.h"
-#include "components/QuorGrass.h"
-#include "framework/core/QuitRequest.h"
-#include "framework/core/Random.h"
+#include "QuorGrass.h"
+#include "core/QuitRequest.h"
+#include "core/Random.h"
+#include "principale.h"
 
 namespace {
 

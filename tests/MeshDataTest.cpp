@@ -1,4 +1,4 @@
-#include "framework/core/MeshData.h"
+#include "core/MeshData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "components/QuorGrass.h"
+#include "QuorGrass.h"
 
 #include <gtest/gtest.h>
 
 #include <glm/common.hpp>
 #include <glm/mat4x4.hpp>
 
-#include "framework/core/Viewport3D.h"
+#include "core/Viewport3D.h"
 
 using framework::TPoint3D;
 using framework::TPointF;

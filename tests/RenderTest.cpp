@@ -8,12 +8,12 @@
 #include <memory>
 #include <span>
 
-#include "app/principale.h"
-#include "components/QuorGrass.h"
-#include "framework/core/Random.h"
-#include "framework/device/OutputFile.h"
-#include "framework/device/Platform.h"
-#include "framework/device/Renderer.h"
+#include "QuorGrass.h"
+#include "core/Random.h"
+#include "device/OutputFile.h"
+#include "device/Platform.h"
+#include "device/Renderer.h"
+#include "principale.h"
 
 using namespace framework;
 using testing::internal::CaptureStderr;

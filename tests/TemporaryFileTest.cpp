@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "framework/device/Platform.h"
+#include "device/Platform.h"
 
 namespace fs = std::filesystem;
 using framework::platform::TemporaryFile;

@@ -1,4 +1,4 @@
-#include "assets/TextureArt.h"
+#include "TextureArt.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <utility>
 
-#include "assets/EmbeddedTextures.h"
-#include "framework/core/Bitmap.h"
+#include "EmbeddedTextures.h"
+#include "core/Bitmap.h"
 
 namespace sylvaro::assets {
 namespace {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <utility>
 
-#include "components/QuorGrass.h"
-#include "framework/core/Viewport3D.h"
+#include "QuorGrass.h"
+#include "core/Viewport3D.h"
 
 using framework::TPoint3D;
 

@@ -1,11 +1,11 @@
-#include "framework/core/Animation.h"
+#include "core/Animation.h"
 
 #include <cmath>
 #include <numbers>
 #include <string_view>
 
-#include "framework/core/AnimationClock.h"
-#include "framework/core/Form.h"
+#include "core/AnimationClock.h"
+#include "core/Form.h"
 
 namespace framework {
 

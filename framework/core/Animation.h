@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-#include "framework/core/Component.h"
+#include "core/Component.h"
 
 namespace framework {
 

@@ -1,8 +1,8 @@
-#include "framework/core/AnimationClock.h"
+#include "core/AnimationClock.h"
 
 #include <algorithm>
 
-#include "framework/core/Animation.h"
+#include "core/Animation.h"
 
 namespace framework {
 

@@ -1,4 +1,4 @@
-#include "framework/core/Bitmap.h"
+#include "core/Bitmap.h"
 
 #include <png.h>
 

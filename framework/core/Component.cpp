@@ -1,4 +1,4 @@
-#include "framework/core/Component.h"
+#include "core/Component.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/Property.h"
-#include "framework/core/Types.h"
+#include "core/Property.h"
+#include "core/Types.h"
 
 namespace framework {
 

@@ -1,10 +1,10 @@
-#include "framework/core/Context3D.h"
+#include "core/Context3D.h"
 
 #include <algorithm>
 #include <bit>
 #include <utility>
 
-#include "framework/core/MeshData.h"
+#include "core/MeshData.h"
 
 namespace framework {
 

@@ -1,9 +1,9 @@
-#include "framework/core/Control3D.h"
+#include "core/Control3D.h"
 
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/trigonometric.hpp>
 
-#include "framework/core/Viewport3D.h"
+#include "core/Viewport3D.h"
 
 namespace framework {
 

@@ -4,8 +4,8 @@
 
 #include <glm/mat4x4.hpp>
 
-#include "framework/core/Component.h"
-#include "framework/core/Position3D.h"
+#include "core/Component.h"
+#include "core/Position3D.h"
 
 namespace framework {
 

@@ -1,6 +1,6 @@
-#include "framework/core/Form.h"
+#include "core/Form.h"
 
-#include "framework/core/Viewport3D.h"
+#include "core/Viewport3D.h"
 
 namespace framework {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/AnimationClock.h"
-#include "framework/core/Component.h"
+#include "core/AnimationClock.h"
+#include "core/Component.h"
 
 namespace framework {
 

@@ -1,4 +1,4 @@
-#include "framework/core/MaterialSource.h"
+#include "core/MaterialSource.h"
 
 namespace framework {
 

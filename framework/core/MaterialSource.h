@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
-#include "framework/core/Bitmap.h"
-#include "framework/core/Component.h"
+#include "core/Bitmap.h"
+#include "core/Component.h"
 
 namespace framework {
 

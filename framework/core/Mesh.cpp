@@ -1,6 +1,6 @@
-#include "framework/core/Mesh.h"
+#include "core/Mesh.h"
 
-#include "framework/core/Context3D.h"
+#include "core/Context3D.h"
 
 namespace framework {
 

@@ -1,9 +1,9 @@
 // A 3D control that draws its own mesh data with a shared material.
 #pragma once
 
-#include "framework/core/Control3D.h"
-#include "framework/core/MaterialSource.h"
-#include "framework/core/MeshData.h"
+#include "core/Control3D.h"
+#include "core/MaterialSource.h"
+#include "core/MeshData.h"
 
 namespace framework {
 

@@ -1,4 +1,4 @@
-#include "framework/core/MeshData.h"
+#include "core/MeshData.h"
 
 #include <algorithm>
 #include <charconv>

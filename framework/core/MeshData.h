@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/core/Types.h"
+#include "core/Types.h"
 
 namespace framework {
 

@@ -1,4 +1,4 @@
-#include "framework/core/Position3D.h"
+#include "core/Position3D.h"
 
 #include <cmath>
 

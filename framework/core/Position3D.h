@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "framework/core/Property.h"
-#include "framework/core/Types.h"
+#include "core/Property.h"
+#include "core/Types.h"
 
 namespace framework {
 

@@ -1,4 +1,4 @@
-#include "framework/core/Property.h"
+#include "core/Property.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "framework/core/QuitRequest.h"
+#include "core/QuitRequest.h"
 
 #include <chrono>
 

@@ -1,4 +1,4 @@
-#include "framework/core/Random.h"
+#include "core/Random.h"
 
 #include <chrono>
 #include <optional>

@@ -1,10 +1,10 @@
-#include "framework/core/Viewport3D.h"
+#include "core/Viewport3D.h"
 
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/trigonometric.hpp>
 
-#include "framework/core/Control3D.h"
+#include "core/Control3D.h"
 
 namespace framework {
 

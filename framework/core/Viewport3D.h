@@ -3,8 +3,8 @@
 
 #include <glm/mat4x4.hpp>
 
-#include "framework/core/Component.h"
-#include "framework/core/Context3D.h"
+#include "core/Component.h"
+#include "core/Context3D.h"
 
 namespace framework {
 

@@ -1,4 +1,4 @@
-#include "framework/device/Application.h"
+#include "device/Application.h"
 
 #include <SDL.h>
 
@@ -8,14 +8,14 @@
 #include <exception>
 #include <span>
 
-#include "framework/core/QuitRequest.h"
-#include "framework/device/DeviceError.h"
-#include "framework/device/Diagnostics.h"
-#include "framework/device/FrameStats.h"
-#include "framework/device/OutputFile.h"
-#include "framework/device/Platform.h"
-#include "framework/device/Renderer.h"
-#include "framework/device/Window.h"
+#include "core/QuitRequest.h"
+#include "device/DeviceError.h"
+#include "device/Diagnostics.h"
+#include "device/FrameStats.h"
+#include "device/OutputFile.h"
+#include "device/Platform.h"
+#include "device/Renderer.h"
+#include "device/Window.h"
 
 namespace framework {
 

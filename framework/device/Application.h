@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/core/Form.h"
+#include "core/Form.h"
 
 union SDL_Event;
 

@@ -1,8 +1,8 @@
-#include "framework/device/Diagnostics.h"
+#include "device/Diagnostics.h"
 
 #include <cstdio>
 
-#include "framework/device/Platform.h"
+#include "device/Platform.h"
 
 namespace framework {
 

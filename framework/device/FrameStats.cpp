@@ -1,4 +1,4 @@
-#include "framework/device/FrameStats.h"
+#include "device/FrameStats.h"
 
 #include <algorithm>
 

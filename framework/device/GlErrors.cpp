@@ -1,6 +1,6 @@
-#include "framework/device/GlErrors.h"
+#include "device/GlErrors.h"
 
-#include "framework/device/Diagnostics.h"
+#include "device/Diagnostics.h"
 
 namespace framework {
 

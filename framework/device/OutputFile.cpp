@@ -1,4 +1,4 @@
-#include "framework/device/OutputFile.h"
+#include "device/OutputFile.h"
 
 #include <random>
 #include <stdexcept>
@@ -6,7 +6,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "framework/device/Platform.h"
+#include "device/Platform.h"
 
 namespace framework {
 

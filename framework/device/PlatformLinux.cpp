@@ -20,9 +20,9 @@
 #include <system_error>
 #include <utility>
 
-#include "framework/device/DeviceError.h"
-#include "framework/device/Diagnostics.h"
-#include "framework/device/Platform.h"
+#include "device/DeviceError.h"
+#include "device/Diagnostics.h"
+#include "device/Platform.h"
 
 // Xlib's hook for extensions, XESetWireToEvent, comes with macros that would hide std::min and
 // std::max.

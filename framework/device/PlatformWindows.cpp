@@ -9,8 +9,8 @@
 #include <system_error>
 #include <utility>
 
-#include "framework/device/DeviceError.h"
-#include "framework/device/Platform.h"
+#include "device/DeviceError.h"
+#include "device/Platform.h"
 
 namespace framework::platform {
 

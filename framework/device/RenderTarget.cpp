@@ -1,9 +1,9 @@
-#include "framework/device/RenderTarget.h"
+#include "device/RenderTarget.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "framework/device/DeviceError.h"
+#include "device/DeviceError.h"
 
 namespace framework {
 

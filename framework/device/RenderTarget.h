@@ -4,7 +4,7 @@
 
 #include <epoxy/gl.h>
 
-#include "framework/core/Bitmap.h"
+#include "core/Bitmap.h"
 
 namespace framework {
 

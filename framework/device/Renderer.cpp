@@ -1,4 +1,4 @@
-#include "framework/device/Renderer.h"
+#include "device/Renderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,11 +6,11 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "framework/core/Context3D.h"
-#include "framework/core/MaterialSource.h"
-#include "framework/core/Viewport3D.h"
-#include "framework/device/DeviceError.h"
-#include "framework/device/Diagnostics.h"
+#include "core/Context3D.h"
+#include "core/MaterialSource.h"
+#include "core/Viewport3D.h"
+#include "device/DeviceError.h"
+#include "device/Diagnostics.h"
 
 namespace framework {
 

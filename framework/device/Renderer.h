@@ -9,11 +9,11 @@
 
 #include <glm/vec4.hpp>
 
-#include "framework/core/Form.h"
-#include "framework/device/GlErrors.h"
-#include "framework/device/RenderTarget.h"
-#include "framework/device/ShaderProgram.h"
-#include "framework/device/ViewportLayer.h"
+#include "core/Form.h"
+#include "device/GlErrors.h"
+#include "device/RenderTarget.h"
+#include "device/ShaderProgram.h"
+#include "device/ViewportLayer.h"
 
 namespace framework {
 

@@ -1,8 +1,8 @@
-#include "framework/device/ShaderProgram.h"
+#include "device/ShaderProgram.h"
 
 #include <string>
 
-#include "framework/device/DeviceError.h"
+#include "device/DeviceError.h"
 
 namespace framework {
 

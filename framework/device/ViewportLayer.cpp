@@ -1,4 +1,4 @@
-#include "framework/device/ViewportLayer.h"
+#include "device/ViewportLayer.h"
 
 namespace framework {
 

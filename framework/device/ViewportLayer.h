@@ -10,8 +10,8 @@
 
 #include <glm/vec4.hpp>
 
-#include "framework/device/RenderTarget.h"
-#include "framework/device/ShaderProgram.h"
+#include "device/RenderTarget.h"
+#include "device/ShaderProgram.h"
 
 namespace framework {
 

@@ -1,11 +1,11 @@
-#include "framework/device/Window.h"
+#include "device/Window.h"
 
 #include <SDL.h>
 
 #include <cmath>
 
-#include "framework/device/DeviceError.h"
-#include "framework/device/Platform.h"
+#include "device/DeviceError.h"
+#include "device/Platform.h"
 
 namespace framework {
 

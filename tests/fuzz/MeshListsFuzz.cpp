@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/core/MeshData.h"
+#include "core/MeshData.h"
 
 using framework::TMeshData;
 using framework::TVertex;
