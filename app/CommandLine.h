@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "device/Application.h"
+#include "core/RunOptions.h"
 
 // One minute, the period of the whole motion: a longer step shows nothing a shorter one cannot.
 constexpr int kMaxTickMs = 60'000;

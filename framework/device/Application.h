@@ -2,39 +2,17 @@
 // the message loop until that window closes.
 #pragma once
 
-#include <chrono>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/Form.h"
+#include "core/RunOptions.h"
 
 union SDL_Event;
 
 namespace framework {
-
-// How Run drives the main form. The defaults make a desktop program: a window, the real-time
-// clock, running until the window closes.
-struct TRunOptions {
-  // Render into a framebuffer of the client size instead of a window; needs no display.
-  bool Offscreen = false;
-  // Step the animation clock by this much per frame and draw frames as fast as they come,
-  // so that a run can be reproduced.
-  std::optional<std::chrono::nanoseconds> FixedTick;
-  // End after this many frames; none at all only builds the scene.
-  std::optional<long long> FrameLimit;
-  // Overrides the main form's stored client size (logical units).
-  std::optional<int> ClientWidth;
-  std::optional<int> ClientHeight;
-  // Start covering the monitor, as the main form's FullScreen asks.
-  bool FullScreen = false;
-  // Where to write the last frame as a PNG, as the user sees it.
-  std::string ScreenshotPath;
-  // Print frame-time statistics at the end; each frame is then finished before it is timed.
-  bool FrameStats = false;
-};
 
 class TApplication : public TComponent {
  public:
