@@ -27,11 +27,11 @@ std::optional<std::array<std::uint8_t, 3>> MeanColouredNeighbour(const RgbaImage
       if (nx < 0 || ny < 0 || nx >= w || ny >= h) {
         continue;
       }
-      const std::size_t n = static_cast<std::size_t>(ny) * w + nx;
+      const std::size_t n = TexelIndex(nx, ny, w);
       if (!coloured[n]) {
         continue;
       }
-      for (int c = 0; c < 3; ++c) {
+      for (std::size_t c = 0; c < 3; ++c) {
         sum[c] += image.pixels[n * 4 + c];
       }
       ++count;
@@ -41,7 +41,7 @@ std::optional<std::array<std::uint8_t, 3>> MeanColouredNeighbour(const RgbaImage
     return std::nullopt;
   }
   std::array<std::uint8_t, 3> mean{};
-  for (int c = 0; c < 3; ++c) {
+  for (std::size_t c = 0; c < 3; ++c) {
     mean[c] = static_cast<std::uint8_t>((sum[c] + count / 2) / count);
   }
   return mean;
@@ -59,7 +59,7 @@ void BleedColourIntoTransparency(RgbaImage& image, std::vector<bool> coloured) {
     std::vector<bool> nextColoured = coloured;
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
-        const std::size_t i = static_cast<std::size_t>(y) * w + x;
+        const std::size_t i = TexelIndex(x, y, w);
         if (coloured[i]) {
           continue;
         }
@@ -67,7 +67,7 @@ void BleedColourIntoTransparency(RgbaImage& image, std::vector<bool> coloured) {
         if (!mean) {
           continue;
         }
-        for (int c = 0; c < 3; ++c) {
+        for (std::size_t c = 0; c < 3; ++c) {
           next[i * 4 + c] = (*mean)[c];
         }
         nextColoured[i] = true;
@@ -85,8 +85,7 @@ Canvas::Premultiplied Canvas::SumOfSamples(int tx, int ty) const {
   Premultiplied sum;
   for (int sy = 0; sy < kSuper; ++sy) {
     for (int sx = 0; sx < kSuper; ++sx) {
-      const Premultiplied& s = premultiplied_[(static_cast<std::size_t>(ty) * kSuper + sy) * kCanvasSize +
-                                              static_cast<std::size_t>(tx) * kSuper + sx];
+      const Premultiplied& s = premultiplied_[TexelIndex(tx * kSuper + sx, ty * kSuper + sy, kCanvasSize)];
       sum.r += s.r;
       sum.g += s.g;
       sum.b += s.b;
@@ -104,7 +103,7 @@ RgbaImage Canvas::Resolve() const {
   for (int ty = 0; ty < kTextureSize; ++ty) {
     for (int tx = 0; tx < kTextureSize; ++tx) {
       const Premultiplied sum = SumOfSamples(tx, ty);
-      const std::size_t i = static_cast<std::size_t>(ty) * kTextureSize + tx;
+      const std::size_t i = TexelIndex(tx, ty, kTextureSize);
       const std::uint8_t alpha = ToByte(sum.a * kInvSamples);
       image.pixels[i * 4 + 3] = alpha;
       if (alpha > 0) {

@@ -22,6 +22,11 @@ struct Fragment {
 // Coverage of one sample given its signed distance (in texels, positive
 // inside) to a shape's edge; the ramp spans one sample, which on top of the
 // 4x4 box filter gives edges without stair steps.
+// Where texel (x, y) of a row-major image Width texels wide sits.
+inline std::size_t TexelIndex(int x, int y, int Width) {
+  return static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) + static_cast<std::size_t>(x);
+}
+
 inline float EdgeCoverage(float insideDistance) { return Clamp01(insideDistance * kSuper + 0.5f); }
 
 class Canvas {
@@ -47,7 +52,7 @@ class Canvas {
         if (f.coverage <= 0.0f) {
           continue;
         }
-        Premultiplied& dst = premultiplied_[static_cast<std::size_t>(y) * kCanvasSize + x];
+        Premultiplied& dst = premultiplied_[TexelIndex(x, y, kCanvasSize)];
         const float a = Clamp01(f.coverage);
         const float keep = 1.0f - a;
         const float added = blend == Blend::kOver ? a : a * dst.a;

@@ -32,7 +32,7 @@ struct WhorlSample {
   float inside = 0.0f;  // texels, positive inside
   float radial = 0.0f;  // 0 at the head's axis, 1 at the petal rim
   float across = 0.0f;  // 0..1 from one side of the petal to the other
-  int petal = 0;
+  std::size_t petal = 0;
   Vec2 local;  // position in the unsquashed head plane, radius units
 };
 
@@ -47,7 +47,7 @@ WhorlSample SampleWhorl(const PetalWhorl& whorl, Vec2 p, float grow) {
   const float slot = (std::atan2(q.y, q.x) - whorl.phase) / (2.0f * kPi) * static_cast<float>(petals);
   const float whole = std::floor(slot);
   const float a = slot - whole;
-  const int petal = ((static_cast<int>(whole) % petals) + petals) % petals;
+  const auto petal = static_cast<std::size_t>(((static_cast<int>(whole) % petals) + petals) % petals);
   // Rounded lobes with a saw-toothed fringe, the mark of a carnation petal.
   const float lobe = 0.8f + 0.2f * std::sqrt(std::sin(kPi * a));
   const float teethDepth = 0.17f;

@@ -82,7 +82,8 @@ GrassBlade GrowGrassBlade(SplitMix64& rng, int i) {
   const bool isShort = i >= kLongBlades;
   const int count = isShort ? kShortBlades : kLongBlades;
   // Stratified fan position so the tuft fills out evenly from side to side.
-  const float fan = -1.0f + 2.0f * (static_cast<float>(i % count) + rng.Range(0.15f, 0.85f)) / count;
+  const float fan =
+      -1.0f + 2.0f * (static_cast<float>(i % count) + rng.Range(0.15f, 0.85f)) / static_cast<float>(count);
 
   GrassBlade blade;
   blade.depth = rng.Unit();

@@ -120,6 +120,6 @@ INSTANTIATE_TEST_SUITE_P(SharedBytes, DepthOrderTest,
                          testing::Values(DepthSet{"NarrowBand", &NarrowBand}, DepthSet{"WholeNumbers", &WholeNumbers},
                                          DepthSet{"OnlyTheTopByteVaries", &OnlyTheTopByteVaries},
                                          DepthSet{"AllEqual", &AllEqual}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& instance) { return std::string(instance.param.Name); });
 
 }  // namespace

@@ -58,8 +58,8 @@ TEST_P(MalformedListTest, ThrowsAndLeavesTheDataAlone) {
   }
   ASSERT_EQ(data.VertexBuffer().Length(), 3);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(data.VertexBuffer().Vertices(i), before[i].Position);
-    EXPECT_EQ(data.VertexBuffer().TexCoord0(i), before[i].TexCoord0);
+    EXPECT_EQ(data.VertexBuffer().Vertices(i), before[static_cast<std::size_t>(i)].Position);
+    EXPECT_EQ(data.VertexBuffer().TexCoord0(i), before[static_cast<std::size_t>(i)].TexCoord0);
   }
   EXPECT_EQ(data.IndexBuffer().Data(), indicesBefore);
 }
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(BadText, MalformedListTest,
                                          MalformedList{"TriangleIndices", "0 1 -2", "NegativeIndex"},
                                          MalformedList{"TriangleIndices", "0 1 1.5", "FractionalIndex"},
                                          MalformedList{"TriangleIndices", "0 1 99999999999", "IndexBeyondRange"}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& instance) { return std::string(instance.param.Name); });
 
 TEST(MeshDataTest, BoundingBoxIsTakenOnceAfterARebuild) {
   TMeshData data;

@@ -26,7 +26,10 @@ struct Rgb {
 };
 
 Rgb Pixel(const TBitmap& image, int x, int y) {
-  const std::uint8_t* p = &image.Pixels[(static_cast<std::size_t>(y) * image.Width + x) * 4];
+  const std::uint8_t* p =
+      &image
+           .Pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width) + static_cast<std::size_t>(x)) *
+                   4];
   return {p[0], p[1], p[2]};
 }
 
@@ -347,7 +350,7 @@ TEST_F(RenderTest, ManyFramesThroughChangingSizesRaiseNoOpenGlError) {
   window.AfterConstruction();
   const int sizes[][2] = {{320, 240}, {1, 1}, {1, 300}, {300, 1}, {0, 0}, {64, 48}, {200, 150}, {0, 120}};
   for (int frame = 0; frame < 2000; ++frame) {
-    const auto& size = sizes[frame / 50 % std::size(sizes)];
+    const auto& size = sizes[static_cast<std::size_t>(frame / 50) % std::size(sizes)];
     window.SetClientWidth(size[0]);
     window.SetClientHeight(size[1]);
     window.AnimationClock().Tick(std::chrono::milliseconds(10));

@@ -24,7 +24,8 @@ struct Texel {
 };
 
 Texel At(const RgbaImage& image, int x, int y) {
-  const std::size_t i = (static_cast<std::size_t>(y) * image.width + x) * 4;
+  const std::size_t i =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4;
   return {image.pixels[i], image.pixels[i + 1], image.pixels[i + 2], image.pixels[i + 3]};
 }
 
@@ -43,7 +44,7 @@ class BothPlants : public ::testing::TestWithParam<Painter> {};
 INSTANTIATE_TEST_SUITE_P(Plants, BothPlants,
                          ::testing::Values(Painter{"GrassTuft", &PaintGrassTuft, &GrassTuftPng},
                                            Painter{"FloweringPlant", &PaintFloweringPlant, &FloweringPlantPng}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_P(BothPlants, IsAFullSizeRgbaImageThatRepaintsIdentically) {
   const RgbaImage image = GetParam().paint();
@@ -107,12 +108,13 @@ TEST_P(BothPlants, NaiveDownsamplingDoesNotDarkenEdges) {
       for (int dy = 0; dy < 2; ++dy) {
         for (int dx = 0; dx < 2; ++dx) {
           const Texel t = At(image, x + dx, y + dy);
-          const int rgb[3] = {t.r, t.g, t.b};
+          const float rgb[3] = {static_cast<float>(t.r), static_cast<float>(t.g), static_cast<float>(t.b)};
+          const auto a = static_cast<float>(t.a);
           for (int c = 0; c < 3; ++c) {
             naive[c] += rgb[c] / 4.0f;
-            weighted[c] += rgb[c] * t.a;
+            weighted[c] += rgb[c] * a;
           }
-          alpha += t.a;
+          alpha += a;
           clear += t.a == 0;
         }
       }

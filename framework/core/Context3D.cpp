@@ -66,9 +66,10 @@ void TContext3D::DrawMesh(const glm::mat4& Model, const TMeshData& Data, const T
   const TBoundingBox& box = Data.BoundingBox();
   const glm::vec4 centre{(box.Low.X + box.High.X) / 2, (box.Low.Y + box.High.Y) / 2, (box.Low.Z + box.High.Z) / 2,
                          1.0f};
-  const glm::vec4 world = Model * centre;
+  const glm::vec4 worldCentre = Model * centre;
   // Eye-space z alone, more negative farther: one row of the view matrix.
-  const float depth = fView[0][2] * world.x + fView[1][2] * world.y + fView[2][2] * world.z + fView[3][2];
+  const float depth =
+      fView[0][2] * worldCentre.x + fView[1][2] * worldCentre.y + fView[2][2] * worldCentre.z + fView[3][2];
   fOrder.push_back(std::uint64_t{Orderable(depth)} << 32U | fItems.size());
   fItems.push_back({static_cast<std::uint32_t>(fVertices.size()), static_cast<std::uint32_t>(fMeshIndices.size()),
                     static_cast<std::uint32_t>(indices.size())});

@@ -47,7 +47,7 @@ class TemporaryFile {
 
  private:
   struct Handle;
-  explicit TemporaryFile(std::unique_ptr<Handle> Handle);
+  explicit TemporaryFile(std::unique_ptr<Handle> Opened);
   std::unique_ptr<Handle> fHandle;
 };
 

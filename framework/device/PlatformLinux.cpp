@@ -110,7 +110,7 @@ void GuardTemporaryFiles() {
       struct sigaction action {};
       if (sigaction(signal, nullptr, &action) != 0 || action.sa_handler != SIG_DFL) continue;
       action.sa_handler = RemoveTemporaryAndEnd;
-      action.sa_flags = SA_RESETHAND;
+      action.sa_flags = static_cast<int>(SA_RESETHAND);
       sigaction(signal, &action, nullptr);
     }
     std::signal(SIGXFSZ, SIG_IGN);
@@ -210,7 +210,7 @@ struct TemporaryFile::Handle {
   int Descriptor = -1;
 };
 
-TemporaryFile::TemporaryFile(std::unique_ptr<Handle> Handle) : fHandle(std::move(Handle)) {}
+TemporaryFile::TemporaryFile(std::unique_ptr<Handle> Opened) : fHandle(std::move(Opened)) {}
 TemporaryFile::TemporaryFile(TemporaryFile&& Other) noexcept = default;
 
 std::optional<TemporaryFile> TemporaryFile::Create(const std::filesystem::path& Path) {

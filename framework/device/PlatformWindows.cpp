@@ -109,7 +109,7 @@ struct TemporaryFile::Handle {
   HANDLE File = INVALID_HANDLE_VALUE;
 };
 
-TemporaryFile::TemporaryFile(std::unique_ptr<Handle> Handle) : fHandle(std::move(Handle)) {}
+TemporaryFile::TemporaryFile(std::unique_ptr<Handle> Opened) : fHandle(std::move(Opened)) {}
 TemporaryFile::TemporaryFile(TemporaryFile&& Other) noexcept = default;
 
 std::optional<TemporaryFile> TemporaryFile::Create(const std::filesystem::path& Path) {

@@ -44,7 +44,7 @@ void RenderTarget::Resize(int Width, int Height, int Samples) {
 
 TBitmap RenderTarget::ReadPixels() const {
   TBitmap bitmap{fWidth, fHeight, {}};
-  bitmap.Pixels.resize(static_cast<std::size_t>(fWidth) * fHeight * 4);
+  bitmap.Pixels.resize(static_cast<std::size_t>(fWidth) * static_cast<std::size_t>(fHeight) * 4);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fFramebuffer);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, fWidth, fHeight, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.Pixels.data());
@@ -52,8 +52,8 @@ TBitmap RenderTarget::ReadPixels() const {
   const std::size_t stride = static_cast<std::size_t>(fWidth) * 4;
   std::vector<std::uint8_t> row(stride);
   for (int top = 0, bottom = fHeight - 1; top < bottom; ++top, --bottom) {
-    std::uint8_t* a = bitmap.Pixels.data() + top * stride;
-    std::uint8_t* b = bitmap.Pixels.data() + bottom * stride;
+    std::uint8_t* a = bitmap.Pixels.data() + static_cast<std::size_t>(top) * stride;
+    std::uint8_t* b = bitmap.Pixels.data() + static_cast<std::size_t>(bottom) * stride;
     std::memcpy(row.data(), a, stride);
     std::memcpy(a, b, stride);
     std::memcpy(b, row.data(), stride);

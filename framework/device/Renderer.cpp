@@ -244,8 +244,10 @@ void Renderer::DrawScene(const TForm& Form, const TViewport3D& Viewport, const T
   const int frameHeight = fMultisampled.Height();
   if (Form.ClientWidth() <= 0 || Form.ClientHeight() <= 0) return;
   // Logical units become pixels as the client area becomes the frame.
-  const int width = static_cast<int>(std::lround(Viewport.Width() * frameWidth / Form.ClientWidth()));
-  const int height = static_cast<int>(std::lround(Viewport.Height() * frameHeight / Form.ClientHeight()));
+  const int width = static_cast<int>(
+      std::lround(Viewport.Width() * static_cast<float>(frameWidth) / static_cast<float>(Form.ClientWidth())));
+  const int height = static_cast<int>(
+      std::lround(Viewport.Height() * static_cast<float>(frameHeight) / static_cast<float>(Form.ClientHeight())));
   const float opacity = std::clamp(Viewport.Opacity(), 0.0f, 1.0f);
   if (width <= 0 || height <= 0 || opacity == 0) return;
   const TPixelRect area{0, frameHeight - height, width, height};  // at the form's top left
