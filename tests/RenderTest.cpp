@@ -10,6 +10,7 @@
 
 #include "QuorGrass.h"
 #include "core/Random.h"
+#include "device/GlObject.h"
 #include "device/OutputFile.h"
 #include "device/Platform.h"
 #include "device/Renderer.h"
@@ -315,6 +316,60 @@ TEST_F(RenderTest, AnOpenGlErrorIsCaughtAndCountedOnce) {
     Render(*window);
     EXPECT_EQ(fRenderer.Errors().Count(), before + 1) << (debugOutput ? "with" : "without") << " debug output";
   }
+}
+
+// A debugger shows each OpenGL object by the name of what it holds. The objects are found through
+// what a frame of the gradient alone leaves bound: its program and vertex array, the buffer the
+// cards' vertices go to, and the framebuffers the frame is resolved from and into.
+TEST_F(RenderTest, DebuggersSeeEachKindOfObjectByName) {
+  if (!HasKhrDebug()) GTEST_SKIP() << "this context has no KHR_debug, so its objects take no names";
+  auto window = EmptyWindow();
+  ASSERT_TRUE(fRenderer.Paint(*window, 640, 480));
+  auto bound = [](GLenum binding) {
+    GLint name = 0;
+    glGetIntegerv(binding, &name);
+    return static_cast<GLuint>(name);
+  };
+  auto colourOf = [](GLenum framebuffer) {
+    GLint name = 0;
+    glGetFramebufferAttachmentParameteriv(framebuffer, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME,
+                                          &name);
+    return static_cast<GLuint>(name);
+  };
+  auto stageOf = [](GLuint program, GLenum stage) {
+    GLuint shaders[2] = {};
+    glGetAttachedShaders(program, 2, nullptr, shaders);
+    for (GLuint shader : shaders) {
+      GLint type = 0;
+      glGetShaderiv(shader, GL_SHADER_TYPE, &type);
+      if (static_cast<GLenum>(type) == stage) return shader;
+    }
+    return GLuint{0};
+  };
+  const GLuint program = bound(GL_CURRENT_PROGRAM);
+  struct TRow {
+    const char* What;
+    GLenum Identifier;
+    GLuint Name;
+    const char* Label;
+  };
+  const TRow rows[] = {
+      {"program in use", GL_PROGRAM, program, "gradient program"},
+      {"its vertex shader", GL_SHADER, stageOf(program, GL_VERTEX_SHADER), "gradient vertex shader"},
+      {"its fragment shader", GL_SHADER, stageOf(program, GL_FRAGMENT_SHADER), "gradient fragment shader"},
+      {"vertex array bound", GL_VERTEX_ARRAY, bound(GL_VERTEX_ARRAY_BINDING), "gradient vertex array"},
+      {"array buffer bound", GL_BUFFER, bound(GL_ARRAY_BUFFER_BINDING), "scene vertices"},
+      {"framebuffer read", GL_FRAMEBUFFER, bound(GL_READ_FRAMEBUFFER_BINDING), "multisampled frame"},
+      {"its colour", GL_RENDERBUFFER, colourOf(GL_READ_FRAMEBUFFER), "multisampled frame colour"},
+      {"framebuffer drawn", GL_FRAMEBUFFER, bound(GL_DRAW_FRAMEBUFFER_BINDING), "resolved frame"},
+      {"its colour", GL_TEXTURE, colourOf(GL_DRAW_FRAMEBUFFER), "resolved frame colour"},
+  };
+  for (const TRow& row : rows) {
+    char label[64] = {};
+    glGetObjectLabel(row.Identifier, row.Name, sizeof label, nullptr, label);
+    EXPECT_STREQ(label, row.Label) << row.What << " (" << row.Name << ")";
+  }
+  EXPECT_EQ(fRenderer.Errors().Count(), 0) << fRenderer.Errors().First();
 }
 
 // A frame wider than the driver can hold is drawn as large as it can be, keeping its shape, and

@@ -1,11 +1,12 @@
 #include "device/GlErrors.h"
 
 #include "device/Diagnostics.h"
+#include "device/GlObject.h"
 
 namespace framework {
 
 GlErrors::GlErrors() {
-  fDebugOutput = epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_KHR_debug");
+  fDebugOutput = HasKhrDebug();
   if (!fDebugOutput) return;
   glEnable(GL_DEBUG_OUTPUT);
   glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);

@@ -7,35 +7,26 @@
 
 namespace framework {
 
-RenderTarget::~RenderTarget() { Release(); }
-
-void RenderTarget::Release() {
-  glDeleteFramebuffers(1, &fFramebuffer);
-  glDeleteRenderbuffers(1, &fColor);
-  glDeleteTextures(1, &fTexture);
-  fFramebuffer = fColor = fTexture = 0;
-}
-
 void RenderTarget::Resize(int Width, int Height, int Samples) {
   if (Width == fWidth && Height == fHeight && Samples == fSamples) return;
-  Release();
+  // The old objects go before the new ones are made.
+  fFramebuffer = {};
+  fColor = {};
+  fTexture = {};
   fWidth = Width;
   fHeight = Height;
   fSamples = Samples;
-  glGenFramebuffers(1, &fFramebuffer);
-  glBindFramebuffer(GL_FRAMEBUFFER, fFramebuffer);
+  fFramebuffer = GlFramebuffer(fName);
   if (Samples > 0) {
-    glGenRenderbuffers(1, &fColor);
-    glBindRenderbuffer(GL_RENDERBUFFER, fColor);
+    fColor = GlRenderbuffer(fName + " colour");
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, Samples, GL_RGBA8, Width, Height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fColor.Name());
   } else {
-    glGenTextures(1, &fTexture);
-    glBindTexture(GL_TEXTURE_2D, fTexture);
+    fTexture = GlTexture(fName + " colour", GL_TEXTURE_2D);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, Width, Height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fTexture, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fTexture.Name(), 0);
   }
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     throw DeviceError("cannot create a " + std::to_string(Width) + "x" + std::to_string(Height) + " framebuffer with " +
@@ -45,7 +36,7 @@ void RenderTarget::Resize(int Width, int Height, int Samples) {
 TBitmap RenderTarget::ReadPixels() const {
   TBitmap bitmap{fWidth, fHeight, {}};
   bitmap.Pixels.resize(static_cast<std::size_t>(fWidth) * static_cast<std::size_t>(fHeight) * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, fFramebuffer);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fFramebuffer.Name());
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, fWidth, fHeight, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.Pixels.data());
   // OpenGL's rows run bottom to top.

@@ -4,23 +4,25 @@
 
 #include <epoxy/gl.h>
 
+#include <string>
+#include <utility>
+
 #include "core/Bitmap.h"
+#include "device/GlObject.h"
 
 namespace framework {
 
 class RenderTarget {
  public:
-  RenderTarget() = default;
-  ~RenderTarget();
-  RenderTarget(const RenderTarget&) = delete;
-  RenderTarget& operator=(const RenderTarget&) = delete;
+  // Debuggers see the framebuffer as Name and its colour buffer as "Name colour".
+  explicit RenderTarget(std::string Name) : fName(std::move(Name)) {}
 
   // Reallocates only when the size or sample count changes.
   void Resize(int Width, int Height, int Samples);
 
-  GLuint Framebuffer() const { return fFramebuffer; }
+  GLuint Framebuffer() const { return fFramebuffer.Name(); }
   // Only for a single-sampled target.
-  GLuint Texture() const { return fTexture; }
+  GLuint Texture() const { return fTexture.Name(); }
   int Width() const { return fWidth; }
   int Height() const { return fHeight; }
 
@@ -28,11 +30,10 @@ class RenderTarget {
   TBitmap ReadPixels() const;
 
  private:
-  void Release();
-
-  GLuint fFramebuffer = 0;
-  GLuint fColor = 0;
-  GLuint fTexture = 0;
+  std::string fName;
+  GlFramebuffer fFramebuffer;
+  GlRenderbuffer fColor;
+  GlTexture fTexture;
   int fWidth = 0;
   int fHeight = 0;
   int fSamples = -1;

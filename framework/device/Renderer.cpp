@@ -11,65 +11,11 @@
 #include "core/Viewport3D.h"
 #include "device/DeviceError.h"
 #include "device/Diagnostics.h"
+#include "device/Shaders.h"
 
 namespace framework {
 
 namespace {
-
-// The points come in a texture rather than in uniforms, so that a gradient may have any number.
-constexpr const char* kGradientFragmentShader = R"(#version 330 core
-uniform vec2 uTargetSize;  // pixels
-uniform vec2 uStart;       // client units, y down
-uniform vec2 uStop;
-uniform sampler2D uPoints;  // row 0: premultiplied colours; row 1: offsets, in red
-out vec4 fragColor;
-void main() {
-  vec2 p = vec2(gl_FragCoord.x / uTargetSize.x, 1.0 - gl_FragCoord.y / uTargetSize.y);
-  vec2 axis = uStop - uStart;
-  float t = clamp(dot(p - uStart, axis) / max(dot(axis, axis), 1e-12), 0.0, 1.0);
-  int count = textureSize(uPoints, 0).x;
-  vec4 colour = texelFetch(uPoints, ivec2(0, 0), 0);
-  float offset = texelFetch(uPoints, ivec2(0, 1), 0).r;
-  for (int i = 1; i < count && t > offset; ++i) {
-    vec4 nextColour = texelFetch(uPoints, ivec2(i, 0), 0);
-    float next = texelFetch(uPoints, ivec2(i, 1), 0).r;
-    colour = t >= next ? nextColour : mix(colour, nextColour, (t - offset) / (next - offset));
-    offset = next;
-  }
-  fragColor = colour;
-}
-)";
-
-constexpr const char* kSceneVertexShader = R"(#version 330 core
-uniform mat4 uViewProjection;
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aTexCoord;
-layout(location = 2) in float aLayer;
-layout(location = 3) in float aOpacity;
-out vec2 vTexCoord;
-flat out float vLayer;
-flat out float vOpacity;
-void main() {
-  gl_Position = uViewProjection * vec4(aPosition, 1.0);
-  vTexCoord = aTexCoord;
-  vLayer = aLayer;
-  vOpacity = aOpacity;
-}
-)";
-
-// Textures hold premultiplied colour, so filtering never pulls in the colour of clear texels.
-constexpr const char* kSceneFragmentShader = R"(#version 330 core
-uniform sampler2DArray uTextures;
-in vec2 vTexCoord;
-flat in float vLayer;
-flat in float vOpacity;
-out vec4 fragColor;
-void main() {
-  vec4 texel = texture(uTextures, vec3(vTexCoord, vLayer));
-  if (texel.a == 0.0) discard;
-  fragColor = texel * vOpacity;
-}
-)";
 
 glm::vec4 Premultiplied(TAlphaColor color) {
   float a = static_cast<float>((color >> 24) & 0xFF) / 255.0f;
@@ -106,27 +52,25 @@ Renderer::Renderer() {
   glGetIntegerv(GL_MAX_VIEWPORT_DIMS, &limits[2]);
   fLargestFrame = *std::min_element(std::begin(limits), std::end(limits));
 
-  fGradientProgram = std::make_unique<ShaderProgram>("gradient", kFullTargetVertexShader, kGradientFragmentShader);
-  fSceneProgram = std::make_unique<ShaderProgram>("scene", kSceneVertexShader, kSceneFragmentShader);
+  fGradientProgram =
+      std::make_unique<ShaderProgram>("gradient", shaders::kFullTargetVertex, shaders::kGradientFragment);
+  fSceneProgram = std::make_unique<ShaderProgram>("scene", shaders::kSceneVertex, shaders::kSceneFragment);
   fGradientUniforms = {fGradientProgram->Uniform("uTargetSize"), fGradientProgram->Uniform("uStart"),
                        fGradientProgram->Uniform("uStop")};
   fGradientProgram->Use();
   glUniform1i(fGradientProgram->Uniform("uPoints"), kGradientPointsUnit);
-  glGenTextures(1, &fGradientPoints);
-  glBindTexture(GL_TEXTURE_2D, fGradientPoints);
+  fGradientPoints = GlTexture("gradient points", GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   fViewProjectionUniform = fSceneProgram->Uniform("uViewProjection");
   fSceneProgram->Use();
   glUniform1i(fSceneProgram->Uniform("uTextures"), 0);
 
-  glGenVertexArrays(1, &fEmptyVertexArray);
-  glGenVertexArrays(1, &fSceneVertexArray);
-  glGenBuffers(1, &fVertexBuffer);
-  glGenBuffers(1, &fIndexBuffer);
-  glBindVertexArray(fSceneVertexArray);
-  glBindBuffer(GL_ARRAY_BUFFER, fVertexBuffer);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, fIndexBuffer);
+  fEmptyVertexArray = GlVertexArray("gradient vertex array");
+  // The index buffer's binding belongs to the vertex array bound when it is made.
+  fSceneVertexArray = GlVertexArray("scene vertex array");
+  fVertexBuffer = GlBuffer("scene vertices", GL_ARRAY_BUFFER);
+  fIndexBuffer = GlBuffer("scene indices", GL_ELEMENT_ARRAY_BUFFER);
   constexpr GLsizei stride = sizeof(TSceneVertex);
   auto attribute = [](GLuint index, GLint size, std::size_t offset) {
     glEnableVertexAttribArray(index);
@@ -139,15 +83,6 @@ Renderer::Renderer() {
   attribute(2, 1, offsetof(TSceneVertex, Layer));
   attribute(3, 1, offsetof(TSceneVertex, Opacity));
   glBindVertexArray(0);
-}
-
-Renderer::~Renderer() {
-  glDeleteTextures(1, &fTextureArray);
-  glDeleteTextures(1, &fGradientPoints);
-  glDeleteBuffers(1, &fIndexBuffer);
-  glDeleteBuffers(1, &fVertexBuffer);
-  glDeleteVertexArrays(1, &fSceneVertexArray);
-  glDeleteVertexArrays(1, &fEmptyVertexArray);
 }
 
 bool Renderer::Paint(TForm& Form, int PixelWidth, int PixelHeight) {
@@ -221,7 +156,7 @@ void Renderer::DrawFill(const TBrush& Fill) {
   for (const TGradientPoint& point : gradient.Points) points.push_back(Premultiplied(point.Color));
   for (const TGradientPoint& point : gradient.Points) points.emplace_back(point.Offset, 0, 0, 0);
   glActiveTexture(GL_TEXTURE0 + kGradientPointsUnit);
-  glBindTexture(GL_TEXTURE_2D, fGradientPoints);
+  glBindTexture(GL_TEXTURE_2D, fGradientPoints.Name());
   if (points != fUploadedGradient) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, count, 2, 0, GL_RGBA, GL_FLOAT, points.data());
     fUploadedGradient = std::move(points);
@@ -232,7 +167,7 @@ void Renderer::DrawFill(const TBrush& Fill) {
               static_cast<float>(fMultisampled.Height()));
   glUniform2f(fGradientUniforms.Start, gradient.StartPosition.X, gradient.StartPosition.Y);
   glUniform2f(fGradientUniforms.Stop, gradient.StopPosition.X, gradient.StopPosition.Y);
-  glBindVertexArray(fEmptyVertexArray);
+  glBindVertexArray(fEmptyVertexArray.Name());
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
@@ -270,7 +205,7 @@ void Renderer::DrawCards(const TContext3D& Context) {
   if (Context.Indices().empty()) return;
   UploadTextures(Context);
 
-  glBindVertexArray(fSceneVertexArray);
+  glBindVertexArray(fSceneVertexArray.Name());
   const auto& vertices = Context.Vertices();
   const auto& indices = Context.Indices();
   // Orphaning the buffers lets the driver hand out fresh storage instead of waiting on the last frame.
@@ -286,7 +221,7 @@ void Renderer::DrawCards(const TContext3D& Context) {
   glm::mat4 viewProjection = Context.Projection() * Context.View();
   glUniformMatrix4fv(fViewProjectionUniform, 1, GL_FALSE, glm::value_ptr(viewProjection));
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D_ARRAY, fTextureArray);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, fTextureArray.Name());
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
@@ -315,8 +250,8 @@ void Renderer::UploadTextures(const TContext3D& Context) {
     if (bitmap.Width != width || bitmap.Height != height || width == 0)
       throw DeviceError("the textures of one scene must all have the same, non-zero size");
   }
-  if (!fTextureArray) glGenTextures(1, &fTextureArray);
-  glBindTexture(GL_TEXTURE_2D_ARRAY, fTextureArray);
+  if (fTextureArray.Name() == 0) fTextureArray = GlTexture("scene textures", GL_TEXTURE_2D_ARRAY);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, fTextureArray.Name());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, width, height, static_cast<GLsizei>(materials.size()), 0, GL_RGBA,
                GL_UNSIGNED_BYTE, nullptr);

@@ -11,6 +11,7 @@
 
 #include "core/Form.h"
 #include "device/GlErrors.h"
+#include "device/GlObject.h"
 #include "device/RenderTarget.h"
 #include "device/ShaderProgram.h"
 #include "device/ViewportLayer.h"
@@ -27,7 +28,6 @@ class Renderer {
 
   // Needs a current OpenGL 3.3 core context; throws DeviceError otherwise.
   Renderer();
-  ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
@@ -64,23 +64,23 @@ class Renderer {
   int fSamples;
   int fLargestFrame;  // pixels each way
   bool fSaidScaled = false;
-  RenderTarget fMultisampled;
-  RenderTarget fResolved;
+  RenderTarget fMultisampled{"multisampled frame"};
+  RenderTarget fResolved{"resolved frame"};
   std::unique_ptr<ShaderProgram> fGradientProgram;
   std::unique_ptr<ShaderProgram> fSceneProgram;
   static constexpr int kGradientPointsUnit = 1;
   struct {
     GLint TargetSize, Start, Stop;
   } fGradientUniforms{};
-  GLuint fGradientPoints = 0;
+  GlTexture fGradientPoints;
   // What fGradientPoints holds: a form's fill seldom changes, so frames upload it only then.
   std::vector<glm::vec4> fUploadedGradient;
   GLint fViewProjectionUniform = -1;
-  GLuint fEmptyVertexArray = 0;
-  GLuint fSceneVertexArray = 0;
-  GLuint fVertexBuffer = 0;
-  GLuint fIndexBuffer = 0;
-  GLuint fTextureArray = 0;
+  GlVertexArray fEmptyVertexArray;
+  GlVertexArray fSceneVertexArray;
+  GlBuffer fVertexBuffer;
+  GlBuffer fIndexBuffer;
+  GlTexture fTextureArray;
   struct TUploaded {
     const TMaterialSource* Material;
     std::uint64_t Version;

@@ -3,25 +3,23 @@
 
 #include <epoxy/gl.h>
 
-namespace framework {
+#include "device/GlObject.h"
 
-// A triangle that covers the whole target (the whole GL viewport), made from the vertex index
-// alone: drawn as three vertices with no buffer, for passes that shade every pixel.
-extern const char* const kFullTargetVertexShader;
+namespace framework {
 
 class ShaderProgram {
  public:
-  // Throws DeviceError with the compiler's log when a stage does not compile or link.
+  // Throws DeviceError with the compiler's log when a stage does not compile or link. Debuggers
+  // see the program as "Name program", its stages as "Name vertex shader" and "Name fragment shader".
   ShaderProgram(const char* Name, const char* VertexSource, const char* FragmentSource);
-  ~ShaderProgram();
   ShaderProgram(const ShaderProgram&) = delete;
   ShaderProgram& operator=(const ShaderProgram&) = delete;
 
-  void Use() const { glUseProgram(fProgram); }
-  GLint Uniform(const char* Name) const { return glGetUniformLocation(fProgram, Name); }
+  void Use() const { glUseProgram(fProgram.Name()); }
+  GLint Uniform(const char* Name) const { return glGetUniformLocation(fProgram.Name(), Name); }
 
  private:
-  GLuint fProgram = 0;
+  GlProgram fProgram;
 };
 
 }  // namespace framework

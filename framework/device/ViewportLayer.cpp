@@ -1,30 +1,16 @@
 #include "device/ViewportLayer.h"
 
+#include "device/Shaders.h"
+
 namespace framework {
 
-namespace {
-
-// The layer is the frame's size, so a pixel of the frame reads the same pixel of the layer.
-constexpr const char* kCompositeFragmentShader = R"(#version 330 core
-uniform sampler2D uImage;  // premultiplied
-uniform float uOpacity;
-out vec4 fragColor;
-void main() {
-  fragColor = texelFetch(uImage, ivec2(gl_FragCoord.xy), 0) * uOpacity;
-}
-)";
-
-}  // namespace
-
 ViewportLayer::ViewportLayer() {
-  fProgram = std::make_unique<ShaderProgram>("composite", kFullTargetVertexShader, kCompositeFragmentShader);
+  fProgram = std::make_unique<ShaderProgram>("composite", shaders::kFullTargetVertex, shaders::kCompositeFragment);
   fOpacityUniform = fProgram->Uniform("uOpacity");
   fProgram->Use();
   glUniform1i(fProgram->Uniform("uImage"), 0);
-  glGenVertexArrays(1, &fEmptyVertexArray);
+  fEmptyVertexArray = GlVertexArray("composite vertex array");
 }
-
-ViewportLayer::~ViewportLayer() { glDeleteVertexArrays(1, &fEmptyVertexArray); }
 
 void ViewportLayer::Begin(int Width, int Height, int Samples, const glm::vec4& Colour) {
   fMultisampled.Resize(Width, Height, Samples);
@@ -49,7 +35,7 @@ void ViewportLayer::Composite(GLuint Framebuffer, const TPixelRect& Rect, float 
   glBindTexture(GL_TEXTURE_2D, fResolved.Texture());
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glBindVertexArray(fEmptyVertexArray);
+  glBindVertexArray(fEmptyVertexArray.Name());
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
   glDisable(GL_BLEND);

@@ -10,6 +10,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "device/GlObject.h"
 #include "device/RenderTarget.h"
 #include "device/ShaderProgram.h"
 
@@ -24,7 +25,6 @@ class ViewportLayer {
  public:
   // Needs a current OpenGL 3.3 core context.
   ViewportLayer();
-  ~ViewportLayer();
   ViewportLayer(const ViewportLayer&) = delete;
   ViewportLayer& operator=(const ViewportLayer&) = delete;
 
@@ -36,11 +36,11 @@ class ViewportLayer {
   void Composite(GLuint Framebuffer, const TPixelRect& Rect, float Opacity);
 
  private:
-  RenderTarget fMultisampled;
-  RenderTarget fResolved;
+  RenderTarget fMultisampled{"multisampled layer"};
+  RenderTarget fResolved{"resolved layer"};
   std::unique_ptr<ShaderProgram> fProgram;
   GLint fOpacityUniform = -1;
-  GLuint fEmptyVertexArray = 0;
+  GlVertexArray fEmptyVertexArray;
 };
 
 }  // namespace framework
