@@ -23,6 +23,9 @@ struct TRunOptions {
   std::optional<int> ClientHeight;
   // Start covering the monitor, as the main form's FullScreen asks.
   bool FullScreen = false;
+  // End on a key press, a click or a mouse move of more than a few pixels from where the pointer
+  // first was, as a screensaver does; the pointer is hidden meanwhile.
+  bool EndOnInput = false;
   // Where to write the last frame as a PNG, as the user sees it.
   std::string ScreenshotPath;
   // Print frame-time statistics at the end; each frame is then finished before it is timed.

@@ -22,6 +22,9 @@ namespace framework {
 namespace {
 
 constexpr int kIdleWaitMs = 250;
+// How far the pointer may drift, in pixels, before a screensaver takes it for someone at the
+// desk: a knocked table or an optical mouse on a glossy one moves it a pixel or two.
+constexpr int kPointerSlack = 4;
 
 // The keys forms may hear of, in the numbers they know whatever the system; 0 for the rest.
 TKey KeyOf(SDL_Keycode Key) {
@@ -123,6 +126,7 @@ void TApplication::RunMessageLoop() {
     offscreen.emplace();
   else
     window.emplace(fMainForm->Caption(), fMainForm->ClientWidth(), fMainForm->ClientHeight(), fMainForm->FullScreen());
+  if (window && fOptions.EndOnInput) SDL_ShowCursor(SDL_DISABLE);
   Renderer renderer;
   FrameStats frameStats;
 
@@ -201,6 +205,7 @@ void TApplication::RunMessageLoop() {
 
 bool TApplication::HandleEvent(const SDL_Event& Event, const Window* MainWindow, bool& Exposed) {
   if (Event.type == SDL_QUIT) return false;
+  if (fOptions.EndOnInput && IsUserAtTheDesk(Event)) return false;
   if (Event.type == SDL_KEYDOWN && MainWindow && Event.key.windowID == MainWindow->Id() && !Event.key.repeat) {
     if (const TKey key = KeyOf(Event.key.keysym.sym)) fMainForm->KeyDown(key, ShiftOf(Event.key.keysym.mod));
     return true;
@@ -228,6 +233,29 @@ bool TApplication::HandleEvent(const SDL_Event& Event, const Window* MainWindow,
       break;
   }
   return true;
+}
+
+// The first move the window hears of reports the pointer where it already was, when the window
+// appeared under it or the system moved nothing at all: moves count from there.
+bool TApplication::IsUserAtTheDesk(const SDL_Event& Event) {
+  switch (Event.type) {
+    case SDL_KEYDOWN:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+      return true;
+    case SDL_MOUSEMOTION: {
+      if (!fPointerStart) {
+        fPointerStart = {Event.motion.x, Event.motion.y};
+        return false;
+      }
+      const int dx = Event.motion.x - fPointerStart->first;
+      const int dy = Event.motion.y - fPointerStart->second;
+      return dx * dx + dy * dy > kPointerSlack * kPointerSlack;
+    }
+    default:
+      return false;
+  }
 }
 
 void TApplication::ReportFrameStats(FrameStats& Stats, double Seconds) {
