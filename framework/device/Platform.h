@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -77,6 +78,11 @@ bool QuitRequested();
 // After the window is made, which takes no drops and does not offer to. Drag-and-drop messages
 // that other clients send it all the same are kept from SDL where it would trust them.
 void IgnoreDrops(SDL_Window* Window);
+
+// A small message box with an OK button, captioned Caption; returns once it is closed. It
+// stays above Owner where that is a native window of this system (an HWND, an X11 window id).
+// Where no box can be shown, Text goes to standard output instead.
+void ShowMessage(const std::string& Caption, const std::string& Text, std::optional<std::uintptr_t> Owner);
 
 // Window-size units per logical unit, where SDL does not scale the window itself (X11, whose
 // desktops state their scale in the Xft.dpi resource or GDK_SCALE). 1 elsewhere.

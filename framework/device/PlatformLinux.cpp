@@ -179,6 +179,12 @@ void IgnoreDrops(SDL_Window* Window) {
   gClientMessageToEvent = XESetWireToEvent(info.info.x11.display, ClientMessage, DropXdndEnter);
 }
 
+// SDL's box has no owner but a window of its own.
+void ShowMessage(const std::string& Caption, const std::string& Text, std::optional<std::uintptr_t>) {
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, Caption.c_str(), Text.c_str(), nullptr) != 0)
+    std::printf("%s\n", Text.c_str());
+}
+
 // Wayland scales through SDL's high-density support; on X11 the desktop's scale is a
 // convention SDL does not follow: GDK_SCALE where set, else the Xft.dpi resource.
 double WindowScale(SDL_Window* Window) {

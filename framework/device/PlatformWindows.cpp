@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -36,6 +37,13 @@ BOOL WINAPI OnConsoleEvent(DWORD Event) {
 
 [[noreturn]] void ThrowLastError() {
   throw std::system_error(static_cast<int>(GetLastError()), std::system_category());
+}
+
+std::wstring Wide(const std::string& Text) {
+  const int length = MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), wide.data(), length);
+  return wide;
 }
 
 void WriteAll(HANDLE File, std::span<const std::byte> Bytes) {
@@ -90,6 +98,14 @@ bool QuitRequested() { return gQuitRequested; }
 void IgnoreDrops(SDL_Window*) {}
 
 double WindowScale(SDL_Window*) { return 1; }
+
+// An owner that has gone, or never was, would keep the box from showing at all.
+void ShowMessage(const std::string& Caption, const std::string& Text, std::optional<std::uintptr_t> Owner) {
+  HWND owner = Owner ? reinterpret_cast<HWND>(*Owner) : nullptr;
+  if (owner && !IsWindow(owner)) owner = nullptr;
+  if (MessageBoxW(owner, Wide(Text).c_str(), Wide(Caption).c_str(), MB_OK | MB_ICONINFORMATION) == 0)
+    std::printf("%s\n", Text.c_str());
+}
 
 void WriteInto(const std::filesystem::path& Path, std::span<const std::byte> Bytes) {
   const HANDLE file = CreateFileW(Path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
