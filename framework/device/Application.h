@@ -37,8 +37,9 @@ class TApplication : public TComponent {
   }
 
   // Returns when the main window has closed, the frame limit is reached, the program is asked
-  // to quit (SIGINT, SIGTERM), or the platform failed; a failure is reported in one line on
-  // standard error and leaves ExitCode non-zero. The forms live on until the application goes.
+  // to quit (SIGINT, SIGTERM), or the platform failed (a window lent by another program that
+  // goes is one such failure); a failure is reported in one line on standard error and leaves
+  // ExitCode non-zero. The forms live on until the application goes.
   void Run();
   int ExitCode() const { return fExitCode; }
   long long FrameCount() const { return fFrameCount; }
@@ -48,6 +49,8 @@ class TApplication : public TComponent {
   void RunMessageLoop();
   // False when the event ends the loop.
   bool HandleEvent(const SDL_Event& Event, const class Window* MainWindow, bool& Exposed);
+  // The main form's client size becomes the window's.
+  void FollowClientSize(const class Window& MainWindow);
   // Frames, median and 95th-percentile frame time, and frames per second over the whole run.
   static void ReportFrameStats(class FrameStats& Stats, double Seconds);
 

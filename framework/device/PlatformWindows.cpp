@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <io.h>
 #include <windows.h>
 
@@ -90,6 +91,20 @@ bool QuitRequested() { return gQuitRequested; }
 void IgnoreDrops(SDL_Window*) {}
 
 double WindowScale(SDL_Window*) { return 1; }
+
+std::optional<std::string> HostWindowFault(std::uintptr_t Host) {
+  if (!IsWindow(reinterpret_cast<HWND>(Host))) return "there is no such window";
+  return {};
+}
+
+// SDL puts its own procedure in front of the window's and so hears all that happens to it.
+void FollowHostWindow(SDL_Window*) {}
+
+bool HostWindowGone(SDL_Window* Window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  return SDL_GetWindowWMInfo(Window, &info) && info.subsystem == SDL_SYSWM_WINDOWS && !IsWindow(info.info.win.window);
+}
 
 void WriteInto(const std::filesystem::path& Path, std::span<const std::byte> Bytes) {
   const HANDLE file = CreateFileW(Path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
