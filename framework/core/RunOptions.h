@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,9 @@ namespace framework {
 struct TRunOptions {
   // Render into a framebuffer of the client size instead of a window; needs no display.
   bool Offscreen = false;
+  // Draw into this existing native window (an X11 window id, a Windows HWND), following its
+  // size, instead of opening one: the window another program hands a screensaver to draw in.
+  std::optional<std::uintptr_t> HostWindow;
   // Step the animation clock by this much per frame and draw frames as fast as they come,
   // so that a run can be reproduced.
   std::optional<std::chrono::nanoseconds> FixedTick;

@@ -122,10 +122,14 @@ void TApplication::RunMessageLoop() {
   using Clock = std::chrono::steady_clock;
   std::optional<Window> window;
   std::optional<OffscreenContext> offscreen;
-  if (fOptions.Offscreen)
+  if (fOptions.Offscreen) {
     offscreen.emplace();
-  else
+  } else if (fOptions.HostWindow) {
+    window.emplace(*fOptions.HostWindow);
+    FollowClientSize(*window);
+  } else {
     window.emplace(fMainForm->Caption(), fMainForm->ClientWidth(), fMainForm->ClientHeight(), fMainForm->FullScreen());
+  }
   if (window && fOptions.EndOnInput) SDL_ShowCursor(SDL_DISABLE);
   Renderer renderer;
   FrameStats frameStats;
@@ -153,7 +157,9 @@ void TApplication::RunMessageLoop() {
       } while (!quit && SDL_PollEvent(&event));
     }
     if (quit || platform::QuitRequested()) break;  // a run asked to end still leaves its screenshot and figures
-    if (window && window->FullScreen() != fMainForm->FullScreen()) window->SetFullScreen(fMainForm->FullScreen());
+    if (window) window->CheckHost();
+    if (window && !window->Hosted() && window->FullScreen() != fMainForm->FullScreen())
+      window->SetFullScreen(fMainForm->FullScreen());
     if (window && !window->Shown()) continue;
 
     int width = fMainForm->ClientWidth();
@@ -206,7 +212,9 @@ void TApplication::RunMessageLoop() {
 bool TApplication::HandleEvent(const SDL_Event& Event, const Window* MainWindow, bool& Exposed) {
   if (Event.type == SDL_QUIT) return false;
   if (fOptions.EndOnInput && IsUserAtTheDesk(Event)) return false;
-  if (Event.type == SDL_KEYDOWN && MainWindow && Event.key.windowID == MainWindow->Id() && !Event.key.repeat) {
+  // The keys of a window lent by another program are that program's business.
+  if (Event.type == SDL_KEYDOWN && MainWindow && !MainWindow->Hosted() && Event.key.windowID == MainWindow->Id() &&
+      !Event.key.repeat) {
     if (const TKey key = KeyOf(Event.key.keysym.sym)) fMainForm->KeyDown(key, ShiftOf(Event.key.keysym.mod));
     return true;
   }
@@ -214,16 +222,12 @@ bool TApplication::HandleEvent(const SDL_Event& Event, const Window* MainWindow,
   switch (Event.window.event) {
     case SDL_WINDOWEVENT_CLOSE:
       return false;
-    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
       // The window manager may have left full screen itself.
       fMainForm->SetFullScreen(MainWindow->FullScreen());
-      int width = 0;
-      int height = 0;
-      MainWindow->ClientSize(width, height);
-      fMainForm->SetClientWidth(width);
-      fMainForm->SetClientHeight(height);
+      FollowClientSize(*MainWindow);
       Exposed = true;
-    } break;
+      break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
@@ -256,6 +260,14 @@ bool TApplication::IsUserAtTheDesk(const SDL_Event& Event) {
     default:
       return false;
   }
+}
+
+void TApplication::FollowClientSize(const Window& MainWindow) {
+  int width = 0;
+  int height = 0;
+  MainWindow.ClientSize(width, height);
+  fMainForm->SetClientWidth(width);
+  fMainForm->SetClientHeight(height);
 }
 
 void TApplication::ReportFrameStats(FrameStats& Stats, double Seconds) {

@@ -40,8 +40,9 @@ class TApplication : public TComponent {
 
   // Returns when the main window has closed, the frame limit is reached, the program is asked
   // to quit (SIGINT, SIGTERM), someone touched the keyboard or mouse (EndOnInput), or the
-  // platform failed; a failure is reported in one line on standard error and leaves ExitCode
-  // non-zero. The forms live on until the application goes.
+  // platform failed (a window lent by another program that goes is one such failure); a failure
+  // is reported in one line on standard error and leaves ExitCode non-zero. The forms live on
+  // until the application goes.
   void Run();
   int ExitCode() const { return fExitCode; }
   long long FrameCount() const { return fFrameCount; }
@@ -53,6 +54,8 @@ class TApplication : public TComponent {
   bool HandleEvent(const SDL_Event& Event, const class Window* MainWindow, bool& Exposed);
   // With EndOnInput: whether the event tells of someone at the keyboard or the mouse.
   bool IsUserAtTheDesk(const SDL_Event& Event);
+  // The main form's client size becomes the window's.
+  void FollowClientSize(const class Window& MainWindow);
   // Frames, median and 95th-percentile frame time, and frames per second over the whole run.
   static void ReportFrameStats(class FrameStats& Stats, double Seconds);
 

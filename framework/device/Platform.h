@@ -88,6 +88,15 @@ void ShowMessage(const std::string& Caption, const std::string& Text, std::optio
 // desktops state their scale in the Xft.dpi resource or GDK_SCALE). 1 elsewhere.
 double WindowScale(SDL_Window* Window);
 
+// Drawing into a window another program made, which SDL takes as it is. Before SDL takes it:
+// why Host cannot be drawn in, or nothing when it can.
+std::optional<std::string> HostWindowFault(std::uintptr_t Host);
+// Once SDL has taken it: its size, its being shown or covered and its end reach the program as
+// those of a window of its own would, where SDL does not ask to hear of them itself.
+void FollowHostWindow(SDL_Window* Window);
+// Whether the host window has been destroyed, by its program or with it.
+bool HostWindowGone(SDL_Window* Window);
+
 }  // namespace framework::platform
 
 namespace framework {

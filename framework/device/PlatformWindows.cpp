@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <io.h>
 #include <windows.h>
 
@@ -105,6 +106,20 @@ void ShowMessage(const std::string& Caption, const std::string& Text, std::optio
   if (owner && !IsWindow(owner)) owner = nullptr;
   if (MessageBoxW(owner, Wide(Text).c_str(), Wide(Caption).c_str(), MB_OK | MB_ICONINFORMATION) == 0)
     std::printf("%s\n", Text.c_str());
+}
+
+std::optional<std::string> HostWindowFault(std::uintptr_t Host) {
+  if (!IsWindow(reinterpret_cast<HWND>(Host))) return "there is no such window";
+  return {};
+}
+
+// SDL puts its own procedure in front of the window's and so hears all that happens to it.
+void FollowHostWindow(SDL_Window*) {}
+
+bool HostWindowGone(SDL_Window* Window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  return SDL_GetWindowWMInfo(Window, &info) && info.subsystem == SDL_SYSWM_WINDOWS && !IsWindow(info.info.win.window);
 }
 
 void WriteInto(const std::filesystem::path& Path, std::span<const std::byte> Bytes) {
