@@ -52,7 +52,7 @@ TScreenSaverCommand ParseScreenSaverCommandLine(std::span<const char* const> Arg
       break;
     case 'p':
       if (!value) Bad(option, "needs the window handle of the preview");
-      command.Preview = WindowHandle(option, *value);
+      command.Run.HostWindow = WindowHandle(option, *value);
       break;
     default:
       command.Settings = true;

@@ -15,8 +15,6 @@ struct TScreenSaverCommand {
   bool Settings = false;
   // The settings dialog that the message belongs to, when Windows named one.
   std::optional<std::uintptr_t> SettingsOwner;
-  // The preview to draw inside.
-  std::optional<std::uintptr_t> Preview;
   // How to run the meadow otherwise.
   framework::TRunOptions Run;
 };

@@ -24,7 +24,7 @@ std::string Described(const TScreenSaverCommand& command) {
   std::ostringstream out;
   if (command.Settings) out << " settings";
   if (command.SettingsOwner) out << " owner=" << *command.SettingsOwner;
-  if (command.Preview) out << " preview=" << *command.Preview;
+  if (command.Run.HostWindow) out << " preview=" << *command.Run.HostWindow;
   if (command.Run.FullScreen) out << " fullscreen";
   if (command.Run.EndOnInput) out << " end-on-input";
   const std::string text = out.str();
@@ -65,7 +65,7 @@ TEST(ScreenSaverCommandLineTest, RefusesWhatIsNotAScreensaverArgumentNamingIt) {
   } cases[] = {
       {"/p", "/p"},           {"/p 0", "/p"},  {"/P:0", "/P"},   {"/p nonsense", "/p"},
       {"/p:", "/p"},          {"/p -5", "/p"}, {"/p 12x", "/p"}, {"/p 18446744073709551616", "/p"},
-      {"/c:window", "/c"},    {"/s 5", "5"},  {"/s:5", "/s"},   {"/p 5 6", "6"},
+      {"/c:window", "/c"},    {"/s 5", "5"},   {"/s:5", "/s"},   {"/p 5 6", "6"},
       {"/s /p 5", "/p"},      {"/x", "/x"},    {"/ss", "/ss"},   {"s", "s"},
       {"--seed 5", "--seed"},
   };

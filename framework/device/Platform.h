@@ -91,6 +91,12 @@ double WindowScale(SDL_Window* Window);
 // Drawing into a window another program made, which SDL takes as it is. Before SDL takes it:
 // why Host cannot be drawn in, or nothing when it can.
 std::optional<std::string> HostWindowFault(std::uintptr_t Host);
+// The window SDL is to take for Host. On X11 Host itself, which the program that lends it
+// expects drawn in. On Windows, where a window of another process takes neither a pixel format
+// nor a window procedure from this one, a child of Host made here that fills it and follows its
+// size, as Windows screensavers draw in their preview; it goes with its parent, or with this
+// program. Failures throw std::system_error with the system's reason.
+std::uintptr_t WindowToDrawIn(std::uintptr_t Host);
 // Once SDL has taken it: its size, its being shown or covered and its end reach the program as
 // those of a window of its own would, where SDL does not ask to hear of them itself.
 void FollowHostWindow(SDL_Window* Window);

@@ -250,6 +250,8 @@ std::optional<std::string> HostWindowFault(std::uintptr_t Host) {
   return {};
 }
 
+std::uintptr_t WindowToDrawIn(std::uintptr_t Host) { return Host; }
+
 // SDL hears only what it asked for when it made a window, and asks for nothing on a window it
 // takes. Another client's event mask on the window is its own, so this one takes nothing from
 // the host's program, and what SDL asked for there itself is kept. SDL passes on no

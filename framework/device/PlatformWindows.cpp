@@ -113,6 +113,45 @@ std::optional<std::string> HostWindowFault(std::uintptr_t Host) {
   return {};
 }
 
+namespace {
+
+// How often the window drawn in looks at the size of the preview it lies in.
+constexpr UINT kFitToHostMs = 100;
+
+// Nothing tells a window of this program that the window of another it lies in was resized.
+void CALLBACK FitToHost(HWND Window, UINT, UINT_PTR, DWORD) {
+  RECT host{};
+  RECT own{};
+  if (!GetClientRect(GetParent(Window), &host) || !GetClientRect(Window, &own)) return;
+  if (host.right != own.right || host.bottom != own.bottom)
+    SetWindowPos(Window, nullptr, 0, 0, host.right, host.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
+// Its own device context, as OpenGL wants, and no background: every frame covers it.
+std::uintptr_t WindowToDrawIn(std::uintptr_t Host) {
+  const wchar_t* const className = L"SylvaroInHost";
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  static const bool registered = [&] {
+    WNDCLASSW description{};
+    description.style = CS_OWNDC;
+    description.lpfnWndProc = DefWindowProcW;
+    description.hInstance = instance;
+    description.lpszClassName = className;
+    return RegisterClassW(&description) != 0;
+  }();
+  if (!registered) ThrowLastError();
+  const HWND host = reinterpret_cast<HWND>(Host);  // NOLINT(performance-no-int-to-ptr)
+  RECT area{};
+  if (!GetClientRect(host, &area)) ThrowLastError();
+  const HWND window = CreateWindowExW(0, className, L"", WS_CHILD | WS_VISIBLE, 0, 0, area.right, area.bottom, host,
+                                      nullptr, instance, nullptr);
+  if (!window) ThrowLastError();
+  if (!SetTimer(window, 1, kFitToHostMs, FitToHost)) ThrowLastError();
+  return reinterpret_cast<std::uintptr_t>(window);
+}
+
 // SDL puts its own procedure in front of the window's and so hears all that happens to it.
 void FollowHostWindow(SDL_Window*) {}
 

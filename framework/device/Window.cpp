@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <system_error>
 
 #include "device/DeviceError.h"
 #include "device/Platform.h"
@@ -58,8 +59,14 @@ Window::Window(std::uintptr_t Host) : fHost(Host) {
     throw DeviceError("cannot draw in window " + HostName(Host) + ": " + *fault);
   AskForContext();
   SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
+  std::uintptr_t drawnIn = 0;
+  try {
+    drawnIn = platform::WindowToDrawIn(Host);
+  } catch (const std::system_error& error) {
+    throw DeviceError("cannot draw in window " + HostName(Host) + ": " + error.what());
+  }
   // SDL takes either system's handle in the guise of a pointer.
-  fWindow = SDL_CreateWindowFrom(reinterpret_cast<const void*>(Host));  // NOLINT(performance-no-int-to-ptr)
+  fWindow = SDL_CreateWindowFrom(reinterpret_cast<const void*>(drawnIn));  // NOLINT(performance-no-int-to-ptr)
   if (!fWindow) throw DeviceError("cannot draw in window " + HostName(Host) + ": " + SDL_GetError());
   CreateContext();
   platform::FollowHostWindow(fWindow);

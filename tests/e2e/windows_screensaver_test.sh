@@ -169,13 +169,16 @@ stop_scr() {
   app_pid=""
 }
 
-# meadow_on_screen: how many pixels of the whole screen are grass.
-meadow_on_screen() {
+# meadow_pixels: how many pixels of the whole screen are grass.
+meadow_pixels() {
   local width height shot=$WORKDIR/screen.png
   IFS=x read -r width height <<<"$(screen_size)"
   import -window root "$shot"
   pixels "$shot" "${width}x$height+0+0" | count_meadow "$width" "$height" 0
 }
+
+# A box's icon and text are no grass; a meadow, however small its window, is thousands of pixels.
+meadow_on_screen() { (($(meadow_pixels) >= 1000)); }
 
 # check_settings NAME ARG...: a small message box captioned "Sylvaro", no meadow, and once it is
 # closed, the end with status 0.
@@ -196,11 +199,90 @@ check_settings() {
   else
     fail "$what: a small box captioned \"Sylvaro\" appears" "$(sylvaro_windows | wc -l) windows, $size"
   fi
-  local meadow
-  meadow=$(meadow_on_screen)
-  expect "$what: no meadow is drawn ($meadow grass pixels)" test "$meadow" -lt 100
+  # A meadow takes a while to be drawn: one that does not come in that while never will.
+  if wait_until 10 meadow_on_screen; then
+    fail "$what: no meadow is drawn" "$(meadow_pixels) grass pixels on the screen"
+  else
+    pass "$what: no meadow is drawn"
+  fi
   "$CLOSE_WINDOW" "$window" || true
   ends_with_status "$what: closing the box ends it" 30 0
+}
+
+# --- the preview -------------------------------------------------------------
+
+# Wine draws OpenGL in a child window through an X window of its own, and shows that inside the
+# parent only when both windows are the same program's. The preview is the settings dialog's,
+# so what the screensaver draws there stays in that X window, which is what is looked at here:
+# the one window on the screen of the preview's size. Wine keeps it a pixel off the screen's
+# top left corner, so a picture of it lacks its top row and left column.
+
+# drawn_in_preview IMAGE WIDTHxHEIGHT: a window of that size shows the meadow, in IMAGE.
+drawn_in_preview() {
+  local id
+  id=$(xwininfo -root -tree | awk -v size="$2" '$0 ~ " " size "[+]" {print $1; exit}')
+  [[ -n $id ]] && import -window "$id" "png:$1" 2>/dev/null && painted_whole "$1"
+}
+
+# check_preview_picture IMAGE PREFIX: check_picture at the size IMAGE has.
+check_preview_picture() {
+  local width height
+  IFS=x read -r width height <<<"$(image_size "$1")"
+  check_picture "$1" "$width" "$height" "$2"
+}
+
+host_commands=""
+preview=""
+
+# start_host: the stand-in for the settings dialog, built and started; sets $preview to the
+# preview's HWND, false if it does not come.
+start_host() {
+  if ! x86_64-w64-mingw32-gcc-posix -O2 -Wall -Wextra -Werror -o "$WORKDIR/preview_host.exe" "$HOST_SOURCE" \
+    2>"$WORKDIR/host-build.err"; then
+    fail "the stand-in for the settings dialog builds" "$(head -c 300 "$WORKDIR/host-build.err")"
+    return 1
+  fi
+  mkfifo "$WORKDIR/host-commands"
+  (cd "$WORKDIR" && exec wine preview_host.exe) <"$WORKDIR/host-commands" >"$WORKDIR/host.out" 2>"$WORKDIR/host.err" &
+  host_pid=$!
+  exec {host_commands}>"$WORKDIR/host-commands"
+  if ! wait_until "$START_S" test -s "$WORKDIR/host.out"; then
+    fail "the stand-in for the settings dialog gives its preview's HWND" "nothing within $START_S s"
+    return 1
+  fi
+  # A Windows program ends its lines with CR LF.
+  preview=$(tr -d '\r' <"$WORKDIR/host.out")
+}
+
+# host COMMAND: tells the stand-in for the settings dialog what to do.
+host() { echo "$1" >&"$host_commands"; }
+
+check_preview() {
+  start_host || return
+  start_scr preview /p "$preview"
+  local shot=$WORKDIR/preview.png
+  if ! wait_until "$START_S" drawn_in_preview "$shot" 200x150; then
+    fail "/p draws in the preview" "nothing of 200x150 drawn within $START_S s"
+    stop_scr
+    return
+  fi
+  check_preview_picture "$shot" "/p: the preview's"
+  expect "/p opens no window of its own" test -z "$(sylvaro_windows)"
+
+  host "size 320 240"
+  shot=$WORKDIR/preview-larger.png
+  if wait_until 30 drawn_in_preview "$shot" 320x240; then
+    check_preview_picture "$shot" "/p: the preview's, made larger,"
+  else
+    fail "/p follows the preview's size" "nothing of 320x240 drawn within 30 s"
+  fi
+
+  host close
+  ends_with_status "/p ends when the dialog closes the preview" 30 1
+  expect "/p says so in one line: $(head -c 200 "$WORKDIR/preview.err")" one_line "$WORKDIR/preview.err"
+  exec {host_commands}>&-
+  wait "$host_pid" 2>/dev/null || true
+  host_pid=""
 }
 
 # check_bad_argument EXPECTED_STATUS ARG...: one line and the status, promptly.
@@ -230,6 +312,9 @@ main() {
   check_bad_argument 2 /p 0
   check_bad_argument 2 /p nonsense
   check_bad_argument 2 /p
+  check_preview
+  # The preview has gone: its handle now names no window.
+  if [[ -n $preview ]]; then check_bad_argument 1 /p "$preview"; fi
   finish
 }
 
