@@ -1,30 +1,10 @@
 // Sylvaro: a meadow of grass and flowering plants swaying in the wind.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <exception>
-#include <string>
 
 #include "CommandLine.h"
-#include "SceneDump.h"
-#include "core/Random.h"
+#include "Startup.h"
 #include "device/Application.h"
 #include "device/Diagnostics.h"
-#include "principale.h"
-
-namespace {
-
-constexpr int kBadUsage = 2;
-constexpr int kRunFailed = 1;
-
-// Output lost on its way (a full disk, a device that fails) is a failure like any other.
-bool StandardOutputWritten() {
-  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
-  framework::Report(std::string("cannot write standard output: ") + std::strerror(errno));
-  return false;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   framework::TApplication Application;
@@ -40,22 +20,5 @@ int main(int argc, char** argv) {
     if (!line.Help) std::fputc('\n', stdout);
     return StandardOutputWritten() ? 0 : kRunFailed;
   }
-  if (line.Seed) framework::PinRandomSeed(*line.Seed);
-  if (line.Blades) TfPrincipale::SetBladeCount(*line.Blades);
-
-  Application.SetRunOptions(line.Run);
-  Application.Initialize();
-  Application.CreateForm(fPrincipale);
-  Application.Run();
-
-  if (Application.ExitCode() == 0 && fPrincipale && !line.DumpScenePath.empty()) {
-    try {
-      WriteSceneDump(DumpScene(*fPrincipale, framework::RandomSeed(), Application.FrameCount()), line.DumpScenePath);
-    } catch (const std::exception& error) {
-      framework::Report(error.what());
-      return kRunFailed;
-    }
-  }
-  if (!StandardOutputWritten()) return kRunFailed;
-  return Application.ExitCode();
+  return RunMeadow(Application, line);
 }

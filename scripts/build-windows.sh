@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Windows program on Debian with mingw-w64, for ARCH i686 (32-bit) or x86_64:
 #   scripts/build-windows.sh ARCH
-# Leaves build-windows/ARCH/Sylvaro.exe and build-windows/ARCH/Sylvaro-VERSION-ARCH.zip (the
-# program, a short readme and the licences of everything linked into it). The libraries are
+# Leaves build-windows/ARCH/Sylvaro.exe, the screensaver Sylvaro.scr beside it, and
+# build-windows/ARCH/Sylvaro-VERSION-ARCH.zip (both programs, a short readme and the licences of
+# everything linked into them). The libraries are
 # built once from Debian's source packages and kept in the user's cache, outside the clone.
 set -euo pipefail
 arch=${1:-}
@@ -35,17 +36,19 @@ cmake "${fresh[@]}" -S . -B "$out/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/scripts/windows/toolchain.cmake" \
   -DSYLVARO_WINDOWS_ARCH="$arch" -DSYLVARO_WINDOWS_PREFIX="$prefix" -DBUILD_TESTING=OFF >/dev/null
 echo "$prefix" >"$out/build/libraries"
-cmake --build "$out/build" --target Sylvaro
-"$arch-w64-mingw32-strip" -o "$out/Sylvaro.exe" "$out/build/app/Sylvaro.exe"
+cmake --build "$out/build" --target Sylvaro ScreenSaver
+for program in Sylvaro.exe Sylvaro.scr; do
+  "$arch-w64-mingw32-strip" -o "$out/$program" "$out/build/app/$program"
+done
 
 version=$(sed -n 's/^project(Sylvaro VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 package=Sylvaro-$version-$arch
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 mkdir -p "$stage/$package/licences"
-cp "$out/Sylvaro.exe" "$stage/$package/"
+cp "$out/Sylvaro.exe" "$out/Sylvaro.scr" "$stage/$package/"
 cp "$out/build/app/README.txt" "$stage/$package/README.txt"
 cp "$prefix"/licences/*.txt "$stage/$package/licences/"
 rm -f "$out/$package.zip"
 (cd "$stage" && zip -qr -X "$root/$out/$package.zip" "$package")
-echo "built $out/Sylvaro.exe and $out/$package.zip"
+echo "built $out/Sylvaro.exe, $out/Sylvaro.scr and $out/$package.zip"

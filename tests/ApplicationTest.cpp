@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "core/Animation.h"
 #include "core/MaterialSource.h"
@@ -60,6 +61,50 @@ class TVanishingForm : public TForm {
   std::jthread fQuit;
 };
 
+// Hears of one scripted event at each tick, so one after each frame, as a screensaver's window
+// hears of someone coming back to the desk.
+class TScriptedInputForm : public TForm {
+ public:
+  explicit TScriptedInputForm(TComponent* AOwner) : TForm(AOwner) {
+    auto* ticker = new TFloatAnimation(this);
+    ticker->SetParent(this);
+    ticker->SetPropertyName("Tag");
+    ticker->SetLoop(true);
+    ticker->SetEnabled(true);
+    ticker->OnProcess = [this](TComponent*) {
+      if (AnimationClock().Time() > AnimationClock().Time().zero() && fNext < Script.size())
+        SDL_PushEvent(&Script[fNext++]);
+    };
+  }
+
+  static inline std::vector<SDL_Event> Script;
+
+ private:
+  std::size_t fNext = 0;
+};
+
+SDL_Event KeyPress() {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.keysym.sym = SDLK_LSHIFT;
+  return event;
+}
+
+SDL_Event Click() {
+  SDL_Event event{};
+  event.type = SDL_MOUSEBUTTONDOWN;
+  event.button.button = SDL_BUTTON_LEFT;
+  return event;
+}
+
+SDL_Event PointerAt(int X, int Y) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEMOTION;
+  event.motion.x = X;
+  event.motion.y = Y;
+  return event;
+}
+
 bool OneLine(const std::string& text) { return !text.empty() && text.find('\n') == text.size() - 1; }
 
 }  // namespace
@@ -90,6 +135,49 @@ TEST(ApplicationTest, WithAFixedTickNoAreaToDrawInStopsTheClock) {
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->AnimationClock().Time(), (application.FrameCount() - 1) * std::chrono::milliseconds(10))
       << application.FrameCount() << " frames";
+}
+
+// The Nth event of a script comes at the tick before frame N + 1 is drawn, so a run that it ends
+// has drawn N + 1 frames.
+TEST(ApplicationTest, EndOnInputEndsOnAKeyAClickOrAMoveOfMoreThanAFewPixels) {
+  constexpr long long kLimit = 10;
+  const struct {
+    const char* What;
+    bool EndOnInput;
+    std::vector<SDL_Event> Script;
+    long long Frames;
+  } cases[] = {
+      {"a key press", true, {PointerAt(300, 200), KeyPress()}, 3},
+      {"a click", true, {Click()}, 2},
+      {"a move of 10 pixels", true, {PointerAt(300, 200), PointerAt(301, 200), PointerAt(310, 200)}, 4},
+      {"a move of 5 pixels from where the pointer first was, in steps of 1",
+       true,
+       {PointerAt(300, 200), PointerAt(301, 200), PointerAt(302, 200), PointerAt(303, 200), PointerAt(304, 200),
+        PointerAt(305, 200)},
+       7},
+      {"the pointer where it was, then jittering by a pixel or two",
+       true,
+       {PointerAt(300, 200), PointerAt(301, 200), PointerAt(299, 199), PointerAt(300, 202), PointerAt(296, 200)},
+       kLimit},
+      {"input, when not asked to end on it",
+       false,
+       {PointerAt(300, 200), PointerAt(600, 400), Click(), KeyPress()},
+       kLimit},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TScriptedInputForm::Script = c.Script;
+    TApplication application;
+    TRunOptions options = Offscreen(kLimit);
+    options.EndOnInput = c.EndOnInput;
+    application.SetRunOptions(options);
+    application.Initialize();
+    TScriptedInputForm* form = nullptr;
+    application.CreateForm(form);
+    application.Run();
+    EXPECT_EQ(application.ExitCode(), 0);
+    EXPECT_EQ(application.FrameCount(), c.Frames);
+  }
 }
 
 // Runs one offscreen frame of a FormClass and expects the run to fail with one line that says

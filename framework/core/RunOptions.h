@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,9 @@ namespace framework {
 struct TRunOptions {
   // Render into a framebuffer of the client size instead of a window; needs no display.
   bool Offscreen = false;
+  // Draw into this existing native window (an X11 window id, a Windows HWND), following its
+  // size, instead of opening one: the window another program hands a screensaver to draw in.
+  std::optional<std::uintptr_t> HostWindow;
   // Step the animation clock by this much per frame and draw frames as fast as they come,
   // so that a run can be reproduced.
   std::optional<std::chrono::nanoseconds> FixedTick;
@@ -23,6 +27,9 @@ struct TRunOptions {
   std::optional<int> ClientHeight;
   // Start covering the monitor, as the main form's FullScreen asks.
   bool FullScreen = false;
+  // End on a key press, a click or a mouse move of more than a few pixels from where the pointer
+  // first was, as a screensaver does; the pointer is hidden meanwhile.
+  bool EndOnInput = false;
   // Where to write the last frame as a PNG, as the user sees it.
   std::string ScreenshotPath;
   // Print frame-time statistics at the end; each frame is then finished before it is timed.

@@ -22,6 +22,9 @@ namespace framework {
 namespace {
 
 constexpr int kIdleWaitMs = 250;
+// How far the pointer may drift, in pixels, before a screensaver takes it for someone at the
+// desk: a knocked table or an optical mouse on a glossy one moves it a pixel or two.
+constexpr int kPointerSlack = 4;
 
 // The keys forms may hear of, in the numbers they know whatever the system; 0 for the rest.
 TKey KeyOf(SDL_Keycode Key) {
@@ -119,10 +122,15 @@ void TApplication::RunMessageLoop() {
   using Clock = std::chrono::steady_clock;
   std::optional<Window> window;
   std::optional<OffscreenContext> offscreen;
-  if (fOptions.Offscreen)
+  if (fOptions.Offscreen) {
     offscreen.emplace();
-  else
+  } else if (fOptions.HostWindow) {
+    window.emplace(*fOptions.HostWindow);
+    FollowClientSize(*window);
+  } else {
     window.emplace(fMainForm->Caption(), fMainForm->ClientWidth(), fMainForm->ClientHeight(), fMainForm->FullScreen());
+  }
+  if (window && fOptions.EndOnInput) SDL_ShowCursor(SDL_DISABLE);
   Renderer renderer;
   FrameStats frameStats;
 
@@ -149,7 +157,9 @@ void TApplication::RunMessageLoop() {
       } while (!quit && SDL_PollEvent(&event));
     }
     if (quit || platform::QuitRequested()) break;  // a run asked to end still leaves its screenshot and figures
-    if (window && window->FullScreen() != fMainForm->FullScreen()) window->SetFullScreen(fMainForm->FullScreen());
+    if (window) window->CheckHost();
+    if (window && !window->Hosted() && window->FullScreen() != fMainForm->FullScreen())
+      window->SetFullScreen(fMainForm->FullScreen());
     if (window && !window->Shown()) continue;
 
     int width = fMainForm->ClientWidth();
@@ -201,7 +211,10 @@ void TApplication::RunMessageLoop() {
 
 bool TApplication::HandleEvent(const SDL_Event& Event, const Window* MainWindow, bool& Exposed) {
   if (Event.type == SDL_QUIT) return false;
-  if (Event.type == SDL_KEYDOWN && MainWindow && Event.key.windowID == MainWindow->Id() && !Event.key.repeat) {
+  if (fOptions.EndOnInput && IsUserAtTheDesk(Event)) return false;
+  // The keys of a window lent by another program are that program's business.
+  if (Event.type == SDL_KEYDOWN && MainWindow && !MainWindow->Hosted() && Event.key.windowID == MainWindow->Id() &&
+      !Event.key.repeat) {
     if (const TKey key = KeyOf(Event.key.keysym.sym)) fMainForm->KeyDown(key, ShiftOf(Event.key.keysym.mod));
     return true;
   }
@@ -209,16 +222,12 @@ bool TApplication::HandleEvent(const SDL_Event& Event, const Window* MainWindow,
   switch (Event.window.event) {
     case SDL_WINDOWEVENT_CLOSE:
       return false;
-    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
       // The window manager may have left full screen itself.
       fMainForm->SetFullScreen(MainWindow->FullScreen());
-      int width = 0;
-      int height = 0;
-      MainWindow->ClientSize(width, height);
-      fMainForm->SetClientWidth(width);
-      fMainForm->SetClientHeight(height);
+      FollowClientSize(*MainWindow);
       Exposed = true;
-    } break;
+      break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
@@ -228,6 +237,37 @@ bool TApplication::HandleEvent(const SDL_Event& Event, const Window* MainWindow,
       break;
   }
   return true;
+}
+
+// The first move the window hears of reports the pointer where it already was, when the window
+// appeared under it or the system moved nothing at all: moves count from there.
+bool TApplication::IsUserAtTheDesk(const SDL_Event& Event) {
+  switch (Event.type) {
+    case SDL_KEYDOWN:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+      return true;
+    case SDL_MOUSEMOTION: {
+      if (!fPointerStart) {
+        fPointerStart = {Event.motion.x, Event.motion.y};
+        return false;
+      }
+      const int dx = Event.motion.x - fPointerStart->first;
+      const int dy = Event.motion.y - fPointerStart->second;
+      return dx * dx + dy * dy > kPointerSlack * kPointerSlack;
+    }
+    default:
+      return false;
+  }
+}
+
+void TApplication::FollowClientSize(const Window& MainWindow) {
+  int width = 0;
+  int height = 0;
+  MainWindow.ClientSize(width, height);
+  fMainForm->SetClientWidth(width);
+  fMainForm->SetClientHeight(height);
 }
 
 void TApplication::ReportFrameStats(FrameStats& Stats, double Seconds) {

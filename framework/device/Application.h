@@ -3,8 +3,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/Form.h"
@@ -37,8 +39,10 @@ class TApplication : public TComponent {
   }
 
   // Returns when the main window has closed, the frame limit is reached, the program is asked
-  // to quit (SIGINT, SIGTERM), or the platform failed; a failure is reported in one line on
-  // standard error and leaves ExitCode non-zero. The forms live on until the application goes.
+  // to quit (SIGINT, SIGTERM), someone touched the keyboard or mouse (EndOnInput), or the
+  // platform failed (a window lent by another program that goes is one such failure); a failure
+  // is reported in one line on standard error and leaves ExitCode non-zero. The forms live on
+  // until the application goes.
   void Run();
   int ExitCode() const { return fExitCode; }
   long long FrameCount() const { return fFrameCount; }
@@ -48,6 +52,10 @@ class TApplication : public TComponent {
   void RunMessageLoop();
   // False when the event ends the loop.
   bool HandleEvent(const SDL_Event& Event, const class Window* MainWindow, bool& Exposed);
+  // With EndOnInput: whether the event tells of someone at the keyboard or the mouse.
+  bool IsUserAtTheDesk(const SDL_Event& Event);
+  // The main form's client size becomes the window's.
+  void FollowClientSize(const class Window& MainWindow);
   // Frames, median and 95th-percentile frame time, and frames per second over the whole run.
   static void ReportFrameStats(class FrameStats& Stats, double Seconds);
 
@@ -60,6 +68,8 @@ class TApplication : public TComponent {
   bool fInitialized = false;
   int fExitCode = 0;
   long long fFrameCount = 0;
+  // Where the pointer was when the first move was heard of, in the window's pixels.
+  std::optional<std::pair<int, int>> fPointerStart;
 };
 
 }  // namespace framework

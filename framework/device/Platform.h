@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -78,9 +79,29 @@ bool QuitRequested();
 // that other clients send it all the same are kept from SDL where it would trust them.
 void IgnoreDrops(SDL_Window* Window);
 
+// A small message box with an OK button, captioned Caption; returns once it is closed. It
+// stays above Owner where that is a native window of this system (an HWND, an X11 window id).
+// Where no box can be shown, Text goes to standard output instead.
+void ShowMessage(const std::string& Caption, const std::string& Text, std::optional<std::uintptr_t> Owner);
+
 // Window-size units per logical unit, where SDL does not scale the window itself (X11, whose
 // desktops state their scale in the Xft.dpi resource or GDK_SCALE). 1 elsewhere.
 double WindowScale(SDL_Window* Window);
+
+// Drawing into a window another program made, which SDL takes as it is. Before SDL takes it:
+// why Host cannot be drawn in, or nothing when it can.
+std::optional<std::string> HostWindowFault(std::uintptr_t Host);
+// The window SDL is to take for Host. On X11 Host itself, which the program that lends it
+// expects drawn in. On Windows, where a window of another process takes neither a pixel format
+// nor a window procedure from this one, a child of Host made here that fills it and follows its
+// size, as Windows screensavers draw in their preview; it goes with its parent, or with this
+// program. Failures throw std::system_error with the system's reason.
+std::uintptr_t WindowToDrawIn(std::uintptr_t Host);
+// Once SDL has taken it: its size, its being shown or covered and its end reach the program as
+// those of a window of its own would, where SDL does not ask to hear of them itself.
+void FollowHostWindow(SDL_Window* Window);
+// Whether the host window has been destroyed, by its program or with it.
+bool HostWindowGone(SDL_Window* Window);
 
 }  // namespace framework::platform
 

@@ -53,10 +53,32 @@ double XftDpi(Display* display) {
   return 0;
 }
 
+// The window another program lent to draw in, once SDL has taken it, and whether it has gone.
+::Window gHostWindow = None;
+bool gHostWindowGone = false;
+
+// GLX's errors for a drawable, and a window, that does not exist, counted from its error base.
+constexpr int kGlxBadDrawable = 2;
+constexpr int kGlxBadWindow = 12;
+int gGlxErrorBase = -1;
+
+bool SaysHostWindowGone(const XErrorEvent& Error) {
+  if (gHostWindow == None || Error.resourceid != gHostWindow) return false;
+  const int code = Error.error_code;
+  return code == BadWindow || code == BadDrawable ||
+         (gGlxErrorBase >= 0 && (code == gGlxErrorBase + kGlxBadDrawable || code == gGlxErrorBase + kGlxBadWindow));
+}
+
 // Xlib's own handler prints a report and ends the program. Errors come of requests made on
 // another client's word, such as an answer to a window a forged message names and that does
-// not exist: only that request fails, so the first is reported and the program goes on.
+// not exist: only that request fails, so the first is reported and the program goes on. The
+// host window may be destroyed at any moment, and requests already on their way fail with it:
+// that is no error of the program's, only the news that the window has gone.
 int ReportXError(Display* display, XErrorEvent* error) {
+  if (SaysHostWindowGone(*error)) {
+    gHostWindowGone = true;
+    return 0;
+  }
   static bool reported = false;
   if (reported) return 0;
   reported = true;
@@ -64,6 +86,19 @@ int ReportXError(Display* display, XErrorEvent* error) {
   XGetErrorText(display, error->error_code, text.data(), text.size());
   Report(std::string("ignoring X errors, the first: ") + text.data() + " in request " +
          std::to_string(error->request_code));
+  return 0;
+}
+
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+// X11 names resources in 29 bits; the protocol would drop the rest of a larger id.
+constexpr std::uintptr_t kLargestXid = 0x1FFFFFFF;
+
+int NoteHostDestroyed(void*, SDL_Event* Event) {
+  if (Event->type == SDL_SYSWMEVENT && Event->syswm.msg->subsystem == SDL_SYSWM_X11) {
+    const XEvent& event = Event->syswm.msg->msg.x11.event;
+    if (event.type == DestroyNotify && event.xdestroywindow.window == gHostWindow) gHostWindowGone = true;
+  }
   return 0;
 }
 
@@ -179,6 +214,12 @@ void IgnoreDrops(SDL_Window* Window) {
   gClientMessageToEvent = XESetWireToEvent(info.info.x11.display, ClientMessage, DropXdndEnter);
 }
 
+// SDL's box has no owner but a window of its own.
+void ShowMessage(const std::string& Caption, const std::string& Text, std::optional<std::uintptr_t>) {
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, Caption.c_str(), Text.c_str(), nullptr) != 0)
+    std::printf("%s\n", Text.c_str());
+}
+
 // Wayland scales through SDL's high-density support; on X11 the desktop's scale is a
 // convention SDL does not follow: GDK_SCALE where set, else the Xft.dpi resource.
 double WindowScale(SDL_Window* Window) {
@@ -192,6 +233,49 @@ double WindowScale(SDL_Window* Window) {
   const double dpi = XftDpi(info.info.x11.display);
   return dpi > 0 ? dpi / kReferenceDpi : 1;
 }
+
+// On a connection of its own, so that SDL, which would go on with a window that does not exist,
+// never sees it.
+std::optional<std::string> HostWindowFault(std::uintptr_t Host) {
+  if (Host > kLargestXid) return "there is no such window";
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return DisplayNotOpened();
+  const XErrorHandler previous = XSetErrorHandler(IgnoreXError);
+  XWindowAttributes attributes{};
+  const Status found = XGetWindowAttributes(display, Host, &attributes);
+  XSetErrorHandler(previous);
+  XCloseDisplay(display);
+  if (!found) return "there is no such window";
+  if (attributes.c_class == InputOnly) return "it takes input only, and shows nothing";
+  return {};
+}
+
+std::uintptr_t WindowToDrawIn(std::uintptr_t Host) { return Host; }
+
+// SDL hears only what it asked for when it made a window, and asks for nothing on a window it
+// takes. Another client's event mask on the window is its own, so this one takes nothing from
+// the host's program, and what SDL asked for there itself is kept. SDL passes on no
+// destruction: the window's own event says so, as do requests that fail for want of it.
+void FollowHostWindow(SDL_Window* Window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(Window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = info.info.x11.display;
+  gHostWindow = info.info.x11.window;
+  gHostWindowGone = false;
+  int opcode = 0;
+  int firstEvent = 0;
+  int firstError = 0;
+  gGlxErrorBase = XQueryExtension(display, "GLX", &opcode, &firstEvent, &firstError) ? firstError : -1;
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display, gHostWindow, &attributes))
+    XSelectInput(display, gHostWindow, attributes.your_event_mask | StructureNotifyMask | ExposureMask);
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  SDL_DelEventWatch(NoteHostDestroyed, nullptr);
+  SDL_AddEventWatch(NoteHostDestroyed, nullptr);
+}
+
+bool HostWindowGone(SDL_Window*) { return gHostWindowGone; }
 
 void WriteInto(const std::filesystem::path& Path, std::span<const std::byte> Bytes) {
   const int descriptor = open(Path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);

@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <io.h>
 #include <windows.h>
 
@@ -6,6 +7,7 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -36,6 +38,13 @@ BOOL WINAPI OnConsoleEvent(DWORD Event) {
 
 [[noreturn]] void ThrowLastError() {
   throw std::system_error(static_cast<int>(GetLastError()), std::system_category());
+}
+
+std::wstring Wide(const std::string& Text) {
+  const int length = MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), wide.data(), length);
+  return wide;
 }
 
 void WriteAll(HANDLE File, std::span<const std::byte> Bytes) {
@@ -90,6 +99,67 @@ bool QuitRequested() { return gQuitRequested; }
 void IgnoreDrops(SDL_Window*) {}
 
 double WindowScale(SDL_Window*) { return 1; }
+
+// An owner that has gone, or never was, would keep the box from showing at all.
+void ShowMessage(const std::string& Caption, const std::string& Text, std::optional<std::uintptr_t> Owner) {
+  HWND owner = Owner ? reinterpret_cast<HWND>(*Owner) : nullptr;
+  if (owner && !IsWindow(owner)) owner = nullptr;
+  if (MessageBoxW(owner, Wide(Text).c_str(), Wide(Caption).c_str(), MB_OK | MB_ICONINFORMATION) == 0)
+    std::printf("%s\n", Text.c_str());
+}
+
+std::optional<std::string> HostWindowFault(std::uintptr_t Host) {
+  if (!IsWindow(reinterpret_cast<HWND>(Host))) return "there is no such window";
+  return {};
+}
+
+namespace {
+
+// How often the window drawn in looks at the size of the preview it lies in.
+constexpr UINT kFitToHostMs = 100;
+
+// Nothing tells a window of this program that the window of another it lies in was resized.
+void CALLBACK FitToHost(HWND Window, UINT, UINT_PTR, DWORD) {
+  RECT host{};
+  RECT own{};
+  if (!GetClientRect(GetParent(Window), &host) || !GetClientRect(Window, &own)) return;
+  if (host.right != own.right || host.bottom != own.bottom)
+    SetWindowPos(Window, nullptr, 0, 0, host.right, host.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
+// Its own device context, as OpenGL wants, and no background: every frame covers it.
+std::uintptr_t WindowToDrawIn(std::uintptr_t Host) {
+  const wchar_t* const className = L"SylvaroInHost";
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  static const bool registered = [&] {
+    WNDCLASSW description{};
+    description.style = CS_OWNDC;
+    description.lpfnWndProc = DefWindowProcW;
+    description.hInstance = instance;
+    description.lpszClassName = className;
+    return RegisterClassW(&description) != 0;
+  }();
+  if (!registered) ThrowLastError();
+  const HWND host = reinterpret_cast<HWND>(Host);  // NOLINT(performance-no-int-to-ptr)
+  RECT area{};
+  if (!GetClientRect(host, &area)) ThrowLastError();
+  const HWND window = CreateWindowExW(0, className, L"", WS_CHILD | WS_VISIBLE, 0, 0, area.right, area.bottom, host,
+                                      nullptr, instance, nullptr);
+  if (!window) ThrowLastError();
+  if (!SetTimer(window, 1, kFitToHostMs, FitToHost)) ThrowLastError();
+  return reinterpret_cast<std::uintptr_t>(window);
+}
+
+// SDL puts its own procedure in front of the window's and so hears all that happens to it.
+void FollowHostWindow(SDL_Window*) {}
+
+bool HostWindowGone(SDL_Window* Window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  return SDL_GetWindowWMInfo(Window, &info) && info.subsystem == SDL_SYSWM_WINDOWS && !IsWindow(info.info.win.window);
+}
 
 void WriteInto(const std::filesystem::path& Path, std::span<const std::byte> Bytes) {
   const HANDLE file = CreateFileW(Path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

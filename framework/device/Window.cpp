@@ -2,14 +2,27 @@
 
 #include <SDL.h>
 
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <system_error>
 
 #include "device/DeviceError.h"
 #include "device/Platform.h"
 
 namespace framework {
 
-Window::Window(const std::string& Title, int Width, int Height, bool FullScreen) {
+namespace {
+
+// As X11 tools and screensaver daemons write window ids.
+std::string HostName(std::uintptr_t Host) {
+  std::array<char, 2 * sizeof Host> digits{};
+  char* const first = digits.data();
+  char* const end = std::to_chars(first, first + digits.size(), Host, 16).ptr;
+  return "0x" + std::string(first, end);
+}
+
+void AskForContext() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -20,24 +33,55 @@ Window::Window(const std::string& Title, int Width, int Height, bool FullScreen)
   // The program takes no drops, so its window does not offer to take them.
   SDL_EventState(SDL_DROPFILE, SDL_DISABLE);
   SDL_EventState(SDL_DROPTEXT, SDL_DISABLE);
+}
+
+}  // namespace
+
+Window::Window(const std::string& Title, int Width, int Height, bool FullScreen) {
+  AskForContext();
   fWindow = SDL_CreateWindow(Title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, Width, Height,
                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN |
                                  (FullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!fWindow) throw DeviceError(std::string("cannot open a window: ") + SDL_GetError());
+  CreateContext();
+  platform::IgnoreDrops(fWindow);
+  fScale = platform::WindowScale(fWindow);
+  if (fScale != 1)
+    SDL_SetWindowSize(fWindow, static_cast<int>(std::lround(Width * fScale)),
+                      static_cast<int>(std::lround(Height * fScale)));
+  SDL_ShowWindow(fWindow);
+}
+
+// SDL takes the window as it is; what it needs to hear of the window to follow it, the
+// platform asks for.
+Window::Window(std::uintptr_t Host) : fHost(Host) {
+  if (const auto fault = platform::HostWindowFault(Host))
+    throw DeviceError("cannot draw in window " + HostName(Host) + ": " + *fault);
+  AskForContext();
+  SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
+  std::uintptr_t drawnIn = 0;
+  try {
+    drawnIn = platform::WindowToDrawIn(Host);
+  } catch (const std::system_error& error) {
+    throw DeviceError("cannot draw in window " + HostName(Host) + ": " + error.what());
+  }
+  // SDL takes either system's handle in the guise of a pointer.
+  fWindow = SDL_CreateWindowFrom(reinterpret_cast<const void*>(drawnIn));  // NOLINT(performance-no-int-to-ptr)
+  if (!fWindow) throw DeviceError("cannot draw in window " + HostName(Host) + ": " + SDL_GetError());
+  CreateContext();
+  platform::FollowHostWindow(fWindow);
+  fScale = platform::WindowScale(fWindow);
+}
+
+void Window::CreateContext() {
   fContext = SDL_GL_CreateContext(fWindow);
   if (!fContext) {
     std::string error = SDL_GetError();
     SDL_DestroyWindow(fWindow);
     throw DeviceError("no OpenGL 3.3 core context: " + error);
   }
-  platform::IgnoreDrops(fWindow);
-  fScale = platform::WindowScale(fWindow);
-  if (fScale != 1)
-    SDL_SetWindowSize(fWindow, static_cast<int>(std::lround(Width * fScale)),
-                      static_cast<int>(std::lround(Height * fScale)));
   // Without vsync the animation clock alone paces the frames.
   if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
-  SDL_ShowWindow(fWindow);
 }
 
 Window::~Window() {
@@ -46,6 +90,11 @@ Window::~Window() {
 }
 
 unsigned Window::Id() const { return SDL_GetWindowID(fWindow); }
+
+void Window::CheckHost() const {
+  if (Hosted() && platform::HostWindowGone(fWindow))
+    throw DeviceError("the window it drew in, " + HostName(fHost) + ", has gone");
+}
 
 void Window::ClientSize(int& Width, int& Height) const {
   SDL_GetWindowSize(fWindow, &Width, &Height);
@@ -61,6 +110,10 @@ bool Window::FullScreen() const { return (SDL_GetWindowFlags(fWindow) & SDL_WIND
 
 void Window::SetFullScreen(bool Value) { SDL_SetWindowFullscreen(fWindow, Value ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
 
-bool Window::Shown() const { return (SDL_GetWindowFlags(fWindow) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0; }
+// A host window SDL took while it was unmapped is neither shown nor hidden until it maps.
+bool Window::Shown() const {
+  const Uint32 flags = SDL_GetWindowFlags(fWindow);
+  return (flags & SDL_WINDOW_SHOWN) != 0 && (flags & SDL_WINDOW_MINIMIZED) == 0;
+}
 
 }  // namespace framework

@@ -44,13 +44,6 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM HUP
 
-# expect WHAT COMMAND...: one check that COMMAND succeeds.
-expect() {
-  local what=$1
-  shift
-  if "$@"; then pass "$what"; else fail "$what"; fi
-}
-
 # --- running the program -----------------------------------------------------
 
 # sylvaro NAME ARGUMENTS...: runs the program without a display in the folder

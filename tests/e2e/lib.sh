@@ -17,6 +17,13 @@ fail() {
   failures=$((failures + 1))
 }
 
+# expect WHAT COMMAND...: one check that COMMAND succeeds.
+expect() {
+  local what=$1
+  shift
+  if "$@"; then pass "$what"; else fail "$what"; fi
+}
+
 # finish: exits 1, saying how many checks failed, if any did.
 finish() {
   if ((failures > 0)); then

@@ -4,6 +4,7 @@
 #
 #   windows_test.sh LINUX_SYLVARO CLOSE_WINDOW_BINARY WINDOWS_BUILD_DIR
 #
+# The screensaver's runs are windows_screensaver_test.sh's.
 # WINDOWS_BUILD_DIR holds i686/ and x86_64/ as scripts/build-windows.sh leaves them. The
 # 32-bit program runs under 32-bit Wine, which these machines run only through qemu-i386;
 # scripts/windows/install-wine.sh sets that up. Prints one "ok - ..." or "not ok - ..." line
@@ -51,38 +52,40 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 
 # --- the files ---------------------------------------------------------------
 
-# check_files ARCH FORMAT: the program, its headers, resources and zip.
-check_files() {
-  local arch=$1 format=$2 exe=$BUILDS/$1/Sylvaro.exe
+# check_program ARCH FORMAT FILE DESCRIPTION: one program's headers and resources; leaves the
+# resources as text in $resources.
+resources=""
+check_program() {
+  local arch=$1 format=$2 name=$3 description=$4 exe=$BUILDS/$1/$3
   local objdump=$arch-w64-mingw32-objdump windres=$arch-w64-mingw32-windres
   if [[ ! -f $exe ]]; then
-    fail "$arch: Sylvaro.exe is built" "no $exe"
+    fail "$arch: $name is built" "no $exe"
     return 1
   fi
-  expect "$arch: a $format GUI program" grep -q "^$format executable (GUI)" <(file -b "$exe")
+  expect "$arch: $name is a $format GUI program" grep -q "^$format executable (GUI)" <(file -b "$exe")
 
   local dll foreign=()
   for dll in $("$objdump" -p "$exe" | awk '/DLL Name:/ {print tolower($3)}'); do
     [[ " ${SYSTEM_DLLS//$'\n'/ } " == *" ${dll%.dll} "* ]] || foreign+=("$dll")
   done
   if ((${#foreign[@]} == 0)); then
-    pass "$arch: imports only system DLLs"
+    pass "$arch: $name imports only system DLLs"
   else
-    fail "$arch: imports only system DLLs" "also ${foreign[*]}"
+    fail "$arch: $name imports only system DLLs" "also ${foreign[*]}"
   fi
 
-  local resources=$WORKDIR/$arch.rc
+  resources=$WORKDIR/$arch-$name.rc
   "$windres" --input-format=coff -i "$exe" -O rc -o "$resources"
   local value missing=()
   for value in '"FileVersion", "'$VERSION'"' '"ProductVersion", "'$VERSION'"' \
-    '"FileDescription", "Sylvaro"' '"ProductName", "Sylvaro"' "FILEVERSION ${VERSION//./, }" \
-    "PRODUCTVERSION ${VERSION//./, }"; do
+    '"FileDescription", "'"$description"'"' '"ProductName", "Sylvaro"' '"OriginalFilename", "'"$name"'"' \
+    "FILEVERSION ${VERSION//./, }" "PRODUCTVERSION ${VERSION//./, }"; do
     grep -qF "$value" "$resources" || missing+=("$value")
   done
   if ((${#missing[@]} == 0)); then
-    pass "$arch: version resource 1.0.0.0, \"Sylvaro\""
+    pass "$arch: $name has its version resource 1.0.0.0, \"$description\""
   else
-    fail "$arch: version resource 1.0.0.0, \"Sylvaro\"" "missing ${missing[*]}"
+    fail "$arch: $name has its version resource 1.0.0.0, \"$description\"" "missing ${missing[*]}"
   fi
 
   missing=()
@@ -92,32 +95,35 @@ check_files() {
     sed -n '/RT_MANIFEST/,/^END/p' "$resources" | grep -qF "$value" || missing+=("$value")
   done
   if ((${#missing[@]} == 0)); then
-    pass "$arch: manifest (per-monitor DPI, common controls 6, asInvoker, Windows 7 to 11)"
+    pass "$arch: $name has the manifest (per-monitor DPI, common controls 6, asInvoker, Windows 7 to 11)"
   else
-    fail "$arch: manifest" "missing ${missing[*]}"
+    fail "$arch: $name has the manifest" "missing ${missing[*]}"
   fi
-  expect "$arch: the program has its icon" grep -q "RT_GROUP_ICON" "$resources"
+  expect "$arch: $name has its icon" grep -q "RT_GROUP_ICON" "$resources"
+}
 
-  local zip=$BUILDS/$arch/Sylvaro-$VERSION-$arch.zip listing
+# check_files ARCH FORMAT: the program, the screensaver and the zip.
+check_files() {
+  local arch=$1 format=$2
+  check_program "$arch" "$format" Sylvaro.exe Sylvaro || true
+  if check_program "$arch" "$format" Sylvaro.scr "Sylvaro screensaver"; then
+    # The screensaver settings list a screensaver by its string 1, or else by its file name.
+    expect "$arch: Sylvaro.scr names itself \"Sylvaro\" to the screensaver settings" \
+      grep -qx '  1, "Sylvaro"' "$resources"
+  fi
+
+  local zip=$BUILDS/$arch/Sylvaro-$VERSION-$arch.zip listing value missing=()
   listing=$(unzip -Z1 "$zip" 2>/dev/null) || true
-  missing=()
-  for value in Sylvaro.exe README.txt licences/SDL2.txt licences/libepoxy.txt licences/libpng.txt \
+  for value in Sylvaro.exe Sylvaro.scr README.txt licences/SDL2.txt licences/libepoxy.txt licences/libpng.txt \
     licences/zlib.txt licences/GLM.txt licences/nlohmann-json.txt licences/mingw-w64-runtime.txt \
     licences/gcc-runtime.txt; do
     grep -qx "Sylvaro-$VERSION-$arch/$value" <<<"$listing" || missing+=("$value")
   done
   if ((${#missing[@]} == 0)); then
-    pass "$arch: the zip holds the program, a readme and the licences"
+    pass "$arch: the zip holds the program, the screensaver, a readme and the licences"
   else
-    fail "$arch: the zip holds the program, a readme and the licences" "missing ${missing[*]}"
+    fail "$arch: the zip holds the program, the screensaver, a readme and the licences" "missing ${missing[*]}"
   fi
-}
-
-# expect WHAT COMMAND...: one check that COMMAND succeeds.
-expect() {
-  local what=$1
-  shift
-  if "$@"; then pass "$what"; else fail "$what"; fi
 }
 
 # --- the runs ----------------------------------------------------------------
@@ -244,8 +250,8 @@ check_i686_runs() {
 }
 
 main() {
-  check_files x86_64 "PE32+" || true
-  check_files i686 PE32 || true
+  check_files x86_64 "PE32+"
+  check_files i686 PE32
 
   start_xvfb
   echo "# Xvfb on $DISPLAY"
