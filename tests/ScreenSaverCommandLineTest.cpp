@@ -15,6 +15,7 @@ TScreenSaverCommand Parse(const std::string& text) {
   std::istringstream in(text);
   for (std::string word; in >> word;) words.push_back(word);
   std::vector<const char*> arguments;
+  arguments.reserve(words.size());
   for (const std::string& word : words) arguments.push_back(word.c_str());
   return ParseScreenSaverCommandLine(arguments);
 }
