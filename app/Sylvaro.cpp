@@ -1,6 +1,7 @@
 // Sylvaro: a meadow of grass and flowering plants swaying in the wind.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -10,6 +11,7 @@
 #include "core/Random.h"
 #include "device/Application.h"
 #include "device/Diagnostics.h"
+#include "device/Platform.h"
 #include "principale.h"
 
 namespace {
@@ -30,15 +32,23 @@ int main(int argc, char** argv) {
   framework::TApplication Application;
   TCommandLine line;
   try {
-    line = ParseCommandLine({argv + 1, static_cast<std::size_t>(argc - 1)});
+    line = ParseCommandLine({argv + 1, static_cast<std::size_t>(argc - 1)}, std::getenv("XSCREENSAVER_WINDOW"));
   } catch (const TCommandLineError& error) {
     framework::Report(error.what());
     return kBadUsage;
   }
   if (line.Help || line.Version) {
-    std::fputs(line.Help ? kUsage : kVersion, stdout);
+    std::fputs(line.Help ? Usage(framework::platform::ProgramName()).c_str() : kVersion, stdout);
     if (!line.Help) std::fputc('\n', stdout);
     return StandardOutputWritten() ? 0 : kRunFailed;
+  }
+  if (line.Root) {
+    try {
+      line.Run.HostWindow = framework::platform::RootWindowId();
+    } catch (const std::exception& error) {
+      framework::Report(std::string("--root: ") + error.what());
+      return kRunFailed;
+    }
   }
   if (line.Seed) framework::PinRandomSeed(*line.Seed);
   if (line.Blades) TfPrincipale::SetBladeCount(*line.Blades);

@@ -92,6 +92,11 @@ void FollowHostWindow(SDL_Window* Window);
 // Whether the host window has been destroyed, by its program or with it.
 bool HostWindowGone(SDL_Window* Window);
 
+// The window behind all others that covers the screen, which a screensaver started by hand draws
+// on: the X root window of the display's default screen. Throws DeviceError where there is none
+// to be had: no display, or a system without one.
+std::uintptr_t RootWindowId();
+
 }  // namespace framework::platform
 
 namespace framework {

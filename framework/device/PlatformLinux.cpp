@@ -269,6 +269,15 @@ void FollowHostWindow(SDL_Window* Window) {
 
 bool HostWindowGone(SDL_Window*) { return gHostWindowGone; }
 
+std::uintptr_t RootWindowId() {
+  if (!std::getenv("DISPLAY")) throw DeviceError("no X display to find it on (DISPLAY is not set)");
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) throw DeviceError("cannot open X display '" + std::string(XDisplayName(nullptr)) + "'");
+  const ::Window root = DefaultRootWindow(display);
+  XCloseDisplay(display);
+  return root;
+}
+
 void WriteInto(const std::filesystem::path& Path, std::span<const std::byte> Bytes) {
   const int descriptor = open(Path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (descriptor < 0) ThrowErrno();

@@ -106,6 +106,9 @@ bool HostWindowGone(SDL_Window* Window) {
   return SDL_GetWindowWMInfo(Window, &info) && info.subsystem == SDL_SYSWM_WINDOWS && !IsWindow(info.info.win.window);
 }
 
+// Windows screensavers draw in a window of their own that covers the screen.
+std::uintptr_t RootWindowId() { throw DeviceError("Windows has no root window to draw on"); }
+
 void WriteInto(const std::filesystem::path& Path, std::span<const std::byte> Bytes) {
   const HANDLE file = CreateFileW(Path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
