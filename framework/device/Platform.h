@@ -79,6 +79,11 @@ bool QuitRequested();
 // that other clients send it all the same are kept from SDL where it would trust them.
 void IgnoreDrops(SDL_Window* Window);
 
+// Before the window is first shown: its place is the window manager's to choose, as for any
+// window that asks for none. SDL centres such a window, and on X11 marks that place as the
+// user's own, which window managers keep.
+void LeavePlacementToWindowManager(SDL_Window* Window);
+
 // Window-size units per logical unit, where SDL does not scale the window itself (X11, whose
 // desktops state their scale in the Xft.dpi resource or GDK_SCALE). 1 elsewhere.
 double WindowScale(SDL_Window* Window);

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <epoxy/egl.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -212,6 +213,22 @@ void IgnoreDrops(SDL_Window* Window) {
   if (gClientMessageToEvent || !SDL_GetWindowWMInfo(Window, &info) || info.subsystem != SDL_SYSWM_X11) return;
   gXdndEnter = XInternAtom(info.info.x11.display, "XdndEnter", False);
   gClientMessageToEvent = XESetWireToEvent(info.info.x11.display, ClientMessage, DropXdndEnter);
+}
+
+// The window stays where SDL made it until the window manager places it on mapping, which it
+// does by its own policy only where no position is flagged as asked for, by user or program.
+void LeavePlacementToWindowManager(SDL_Window* Window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(Window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  XSizeHints* hints = XAllocSizeHints();
+  if (!hints) return;
+  long supplied = 0;
+  if (XGetWMNormalHints(info.info.x11.display, info.info.x11.window, hints, &supplied)) {
+    hints->flags &= ~(USPosition | PPosition);
+    XSetWMNormalHints(info.info.x11.display, info.info.x11.window, hints);
+  }
+  XFree(hints);
 }
 
 // Wayland scales through SDL's high-density support; on X11 the desktop's scale is a

@@ -90,6 +90,10 @@ bool QuitRequested() { return gQuitRequested; }
 // when drop events are wanted.
 void IgnoreDrops(SDL_Window*) {}
 
+// Windows chooses a place only for a window made without one (CW_USEDEFAULT), and SDL always
+// gives one: the window stays centred, as Windows places its own dialogs.
+void LeavePlacementToWindowManager(SDL_Window*) {}
+
 double WindowScale(SDL_Window*) { return 1; }
 
 std::optional<std::string> HostWindowFault(std::uintptr_t Host) {
