@@ -4,22 +4,25 @@
 # window (--root), follows that window's size, opens none of its own, ends on SIGTERM, and
 # says so in one line when the window goes or was never there.
 #
-#   screensaver_test.sh SYLVARO_BINARY HOST_WINDOW_BINARY
+#   screensaver_test.sh SYLVARO_BINARY HOST_WINDOW_BINARY SCREENSAVER_XML
+#
+# SCREENSAVER_XML is the module's description for XScreenSaver's settings, whose command the
+# daemon runs.
 #
 # Prints one "ok - ..." or "not ok - ..." line per check and exits 1 if any
 # failed, 77 if a tool it needs is missing.
 set -euo pipefail
 
-if (($# != 2)); then
-  echo "usage: $0 SYLVARO_BINARY HOST_WINDOW_BINARY" >&2
+if (($# != 3)); then
+  echo "usage: $0 SYLVARO_BINARY HOST_WINDOW_BINARY SCREENSAVER_XML" >&2
   exit 2
 fi
-readonly APP=$1 HOST_WINDOW=$2
+readonly APP=$1 HOST_WINDOW=$2 SCREENSAVER_XML=$3
 
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-require_tools Xvfb xwininfo xdotool import jq timeout
+require_tools Xvfb xwininfo xdotool import jq timeout xmllint
 
 WORKDIR=$(mktemp -d)
 readonly WORKDIR
@@ -183,23 +186,29 @@ check_window_id() {
   close_host
 }
 
-# XScreenSaver names its window in XSCREENSAVER_WINDOW and runs what its list says, as
-# "sylvaro --root": the window it names wins over the real root window.
+# XScreenSaver names its window in XSCREENSAVER_WINDOW and runs the command its settings wrote
+# from the module's description, "sylvaro --root": the window it names wins over the real root
+# window.
 check_screensaver_window() {
-  local root_shot=$WORKDIR/root-untouched.png sky
+  local root_shot=$WORKDIR/root-untouched.png sky arguments
+  if ! arguments=$(xmllint --xpath 'string(/screensaver/command/@arg)' "$SCREENSAVER_XML" 2>&1); then
+    fail "the XScreenSaver description is well-formed and gives a command" "$arguments"
+    return
+  fi
   if ! open_host 320x240; then
     fail "a window to lend opens" "$(head -c 300 "$WORKDIR/host.err")"
     return
   fi
-  XSCREENSAVER_WINDOW=$host start_app --root --dump-scene "$WORKDIR/daemon.json"
+  # shellcheck disable=SC2086 # the description's arguments are words on purpose
+  XSCREENSAVER_WINDOW=$host start_app $arguments --dump-scene "$WORKDIR/daemon.json"
   if wait_until 20 shows_sky "$host" "$WORKDIR/daemon.png" 320; then
-    pass "with XSCREENSAVER_WINDOW set, --root draws in the window it names"
+    pass "with XSCREENSAVER_WINDOW set, the description's command ($arguments) draws in the window it names"
     screenshot root "$root_shot" || true
     sky=$(pixels "$root_shot" 800x1+400+0 | count_near "$SKY_BLUE")
     expect_that "and leaves the root window alone" "$sky sky-blue pixels on its top row, beside the window" \
       test "$sky" = 0
   else
-    fail "with XSCREENSAVER_WINDOW set, --root draws in the window it names" \
+    fail "with XSCREENSAVER_WINDOW set, the description's command ($arguments) draws in the window it names" \
       "no sky after 20 s; stderr: $(head -c 300 "$WORKDIR/app.err")"
   fi
   sigterm_ends_it "drawing in XSCREENSAVER_WINDOW's window"
