@@ -1,15 +1,20 @@
 #include "CommandLine.h"
 
 #include <charconv>
+#include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <string>
 #include <string_view>
 
 #include "device/Platform.h"
 
 const char* const kVersion = "Sylvaro " SYLVARO_VERSION;
 
-const char* const kUsage = R"(Usage: Sylvaro [OPTION]...
+namespace {
+
+// The help after its first line, which names the program.
+const char* const kOptions = R"( [OPTION]...
 Shows a meadow of grass and flowering plants swaying in the wind, until the window is closed.
 
   --seed N              lay out the meadow from seed N instead of the clock
@@ -24,11 +29,13 @@ Shows a meadow of grass and flowering plants swaying in the wind, until the wind
   --blades N            number of cards (default 600, at most 1000000); every thirtieth is a
                         flowering plant
   --stats               at exit, print frame-time statistics
+  --window-id ID        draw in the window ID (decimal or 0x hexadecimal) that another program
+                        made, at its size, as a screensaver does; XSCREENSAVER_WINDOW names
+                        one too
+  --root                draw on the root window, as a screensaver does
   --help                show this help and exit
   --version             show the version and exit
 )";
-
-namespace {
 
 [[noreturn]] void Bad(std::string_view option, std::string_view why) {
   throw TCommandLineError(std::string(option).append(": ").append(why));
@@ -49,6 +56,22 @@ T Number(std::string_view option, std::string_view text, T least, T most = std::
   if (value < least) Bad(option, "must be at least " + std::to_string(least));
   if (value > most) Bad(option, "must be at most " + std::to_string(most));
   return value;
+}
+
+// Decimal, or hexadecimal after 0x, as X11 tools and screensaver daemons write window ids.
+std::uintptr_t WindowId(std::string_view option, std::string_view text) {
+  std::string_view digits = text;
+  int base = 10;
+  if (digits.starts_with("0x") || digits.starts_with("0X")) {
+    digits.remove_prefix(2);
+    base = 16;
+  }
+  std::uintptr_t id = 0;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id, base);
+  if (error == std::errc::result_out_of_range) Bad(option, Quoted(text) + " is too large to be a window id");
+  if (error != std::errc() || end != digits.data() + digits.size() || digits.empty() || id == 0)
+    Bad(option, Quoted(text) + " is not a window id (decimal, or hexadecimal after 0x)");
+  return id;
 }
 
 void ParseSize(std::string_view text, framework::TRunOptions& run) {
@@ -95,9 +118,21 @@ bool ReplaceOneFile(const std::filesystem::path& First, const std::filesystem::p
   return !first.empty() && first == resolved(Second);
 }
 
+// A window another program lends keeps its own size, and drawing in one opens no other.
+void CheckHostWindow(const TCommandLine& line, std::string_view lender) {
+  const framework::TRunOptions& run = line.Run;
+  if (line.Root && run.HostWindow) Bad("--root", "cannot go with --window-id");
+  if (run.Offscreen) Bad(lender, "cannot go with --offscreen");
+  if (run.ClientWidth) Bad("--size", "cannot go with " + std::string(lender) + ", whose window keeps its own size");
+  if (run.FullScreen)
+    Bad("--fullscreen", "cannot go with " + std::string(lender) + ", whose window keeps its own size");
+}
+
 }  // namespace
 
-TCommandLine ParseCommandLine(std::span<const char* const> Arguments) {
+std::string Usage(std::string_view ProgramName) { return "Usage: " + std::string(ProgramName) + kOptions; }
+
+TCommandLine ParseCommandLine(std::span<const char* const> Arguments, const char* ScreensaverWindow) {
   TCommandLine line;
   for (std::size_t i = 0; i < Arguments.size(); ++i) {
     std::string_view option = Arguments[i];
@@ -136,12 +171,27 @@ TCommandLine ParseCommandLine(std::span<const char* const> Arguments) {
       line.Blades = Number<int>(option, value(), 0, kMaxBlades);
     else if (option == "--stats")
       line.Run.FrameStats = flag();
+    else if (option == "--window-id")
+      line.Run.HostWindow = WindowId(option, value());
+    else if (option == "--root")
+      line.Root = flag();
     else if (option == "--help")
       line.Help = flag();
     else if (option == "--version")
       line.Version = flag();
     else
       Bad(option, "unknown option (see --help)");
+  }
+  if (line.Run.HostWindow) {
+    CheckHostWindow(line, "--window-id");
+  } else if (line.Root) {
+    CheckHostWindow(line, "--root");
+  }
+  // The daemon sets it for its module alone, so it stands for --window-id in any run that draws.
+  if (ScreensaverWindow && *ScreensaverWindow && !line.Run.HostWindow && !line.Run.Offscreen) {
+    line.Run.HostWindow = WindowId("XSCREENSAVER_WINDOW", ScreensaverWindow);
+    line.Root = false;
+    CheckHostWindow(line, "XSCREENSAVER_WINDOW");
   }
   if (line.Run.FrameLimit == 0 && !line.Run.ScreenshotPath.empty())
     Bad("--screenshot", "needs at least one frame to be drawn");

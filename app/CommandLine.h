@@ -7,6 +7,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "core/RunOptions.h"
 
@@ -18,6 +19,9 @@ constexpr int kMaxBlades = 1'000'000;
 
 struct TCommandLine {
   framework::TRunOptions Run;
+  // Draw on the root window, which is found once the display is open. A window the screensaver
+  // daemon names wins, as it does over every module's root window.
+  bool Root = false;
   std::optional<std::uint64_t> Seed;
   std::optional<int> Blades;
   std::string DumpScenePath;
@@ -30,9 +34,11 @@ struct TCommandLineError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Takes the arguments after the program name. Output paths are checked for being writable, so
-// that a run never ends with its work thrown away.
-TCommandLine ParseCommandLine(std::span<const char* const> Arguments);
+// Takes the arguments after the program name, and what XSCREENSAVER_WINDOW says, where the
+// screensaver daemon set it: the window it lends its module, as --window-id names one. Output
+// paths are checked for being writable, so that a run never ends with its work thrown away.
+TCommandLine ParseCommandLine(std::span<const char* const> Arguments, const char* ScreensaverWindow = nullptr);
 
-extern const char* const kUsage;
+// The help, naming the program as it was started.
+std::string Usage(std::string_view ProgramName);
 extern const char* const kVersion;

@@ -1,24 +1,36 @@
 // Sylvaro: a meadow of grass and flowering plants swaying in the wind.
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
 
 #include "CommandLine.h"
 #include "Startup.h"
 #include "device/Application.h"
 #include "device/Diagnostics.h"
+#include "device/Platform.h"
 
 int main(int argc, char** argv) {
   framework::TApplication Application;
   TCommandLine line;
   try {
-    line = ParseCommandLine({argv + 1, static_cast<std::size_t>(argc - 1)});
+    line = ParseCommandLine({argv + 1, static_cast<std::size_t>(argc - 1)}, std::getenv("XSCREENSAVER_WINDOW"));
   } catch (const TCommandLineError& error) {
     framework::Report(error.what());
     return kBadUsage;
   }
   if (line.Help || line.Version) {
-    std::fputs(line.Help ? kUsage : kVersion, stdout);
+    std::fputs(line.Help ? Usage(framework::platform::ProgramName()).c_str() : kVersion, stdout);
     if (!line.Help) std::fputc('\n', stdout);
     return StandardOutputWritten() ? 0 : kRunFailed;
+  }
+  if (line.Root) {
+    try {
+      line.Run.HostWindow = framework::platform::RootWindowId();
+    } catch (const std::exception& error) {
+      framework::Report(std::string("--root: ") + error.what());
+      return kRunFailed;
+    }
   }
   return RunMeadow(Application, line);
 }

@@ -24,7 +24,7 @@ if [[ ! -f $BUILD/CMakeCache.txt ]]; then
   exit 2
 fi
 
-install_missing lintian man-db dpkg-dev
+install_missing lintian man-db dpkg-dev libxml2-utils
 
 start=$SECONDS
 WORKDIR=$(mktemp -d)
@@ -89,12 +89,12 @@ fi
 
 missing=()
 for file in /usr/bin/sylvaro /usr/share/applications/sylvaro.desktop \
-  /usr/share/icons/hicolor/128x128/apps/sylvaro.png /usr/share/man/man1/sylvaro.1.gz \
-  /usr/share/doc/sylvaro/copyright /usr/share/doc/sylvaro/changelog.gz; do
+  /usr/share/icons/hicolor/128x128/apps/sylvaro.png /usr/share/xscreensaver/config/sylvaro.xml \
+  /usr/share/man/man1/sylvaro.1.gz /usr/share/doc/sylvaro/copyright /usr/share/doc/sylvaro/changelog.gz; do
   [[ -f $file ]] || missing+=("$file")
 done
 if ((${#missing[@]} == 0)); then
-  pass "the program, desktop entry, icon, manual page, copyright and changelog are installed"
+  pass "the program, desktop entry, icon, screensaver description, manual page, copyright and changelog are installed"
 else
   # Minimal images may tell dpkg to leave documentation out (path-exclude in /etc/dpkg/dpkg.cfg.d).
   fail "every file is installed" "missing ${missing[*]}"
@@ -105,6 +105,18 @@ if [[ $(command -v "${exec_line%% *}") == /usr/bin/sylvaro ]]; then
   pass "the desktop entry runs the installed program (Exec=$exec_line)"
 else
   fail "the desktop entry runs the installed program" "Exec=$exec_line"
+fi
+
+# XScreenSaver's settings find a module's description by the name of its command, and give a
+# module that draws with OpenGL a visual OpenGL can draw in.
+xml=/usr/share/xscreensaver/config/sylvaro.xml
+if ! xmllint --noout "$xml" 2>"$WORKDIR/xml.err"; then
+  fail "the screensaver description is well-formed XML" "$(head -c 300 "$WORKDIR/xml.err")"
+elif [[ $(xmllint --xpath 'string(/screensaver/@name)' "$xml") != sylvaro ||
+  $(xmllint --xpath 'string(/screensaver/@gl)' "$xml") != yes ]]; then
+  fail "the screensaver description names the command sylvaro, an OpenGL module" "$(grep -m1 '<screensaver' "$xml")"
+else
+  pass "the screensaver description names the command sylvaro, an OpenGL module"
 fi
 
 # Three frames, with no display, as the package installed them; a shader cache of its own so that

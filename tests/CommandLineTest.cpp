@@ -19,16 +19,25 @@ namespace {
 namespace fs = std::filesystem;
 
 struct CommandLineCase {
-  const char* Arguments;  // separated by single spaces
-  const char* Expected;   // what Described gives for a good line; the option named for a bad one
+  const char* Arguments;                    // separated by single spaces
+  const char* Expected;                     // what Described gives for a good line; the option named for a bad one
+  const char* ScreensaverWindow = nullptr;  // what XSCREENSAVER_WINDOW says, where it is set
 };
 
-void PrintTo(const CommandLineCase& c, std::ostream* out) { *out << "'" << c.Arguments << "'"; }
+std::string Spelt(const CommandLineCase& c) {
+  std::string text = c.Arguments;
+  if (c.ScreensaverWindow)
+    text.append(text.empty() ? "" : " ").append("XSCREENSAVER_WINDOW=").append(c.ScreensaverWindow);
+  return text;
+}
+
+void PrintTo(const CommandLineCase& c, std::ostream* out) { *out << "'" << Spelt(c) << "'"; }
 
 // "--seed -5" becomes seed_Minus5: the command line, as far as a test name can spell it.
 std::string TestName(const testing::TestParamInfo<CommandLineCase>& info) {
   std::string name;
-  std::string_view text = info.param.Arguments;
+  const std::string spelt = Spelt(info.param);
+  std::string_view text = spelt;
   if (text.empty()) return "NoOptions";
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
@@ -69,6 +78,8 @@ std::string Described(const TCommandLine& line) {
   if (!line.DumpScenePath.empty()) out << " dump-scene=" << line.DumpScenePath;
   if (line.Blades) out << " blades=" << *line.Blades;
   if (run.FrameStats) out << " stats";
+  if (run.HostWindow) out << " window=" << *run.HostWindow;
+  if (line.Root) out << " root";
   if (line.Help) out << " help";
   if (line.Version) out << " version";
   const std::string text = out.str();
@@ -93,14 +104,14 @@ class CommandLineTest : public testing::TestWithParam<CommandLineCase> {
     if (!fFolder.empty()) fs::remove_all(fFolder);
   }
 
-  static TCommandLine Parse(const std::string& text) {
+  static TCommandLine Parse(const CommandLineCase& c) {
     std::vector<std::string> words;
-    std::istringstream in(text);
+    std::istringstream in(c.Arguments);
     for (std::string word; std::getline(in, word, ' ');) words.push_back(word);
     std::vector<const char*> arguments;
     arguments.reserve(words.size());
     for (const std::string& word : words) arguments.push_back(word.c_str());
-    return ParseCommandLine(arguments);
+    return ParseCommandLine(arguments, c.ScreensaverWindow);
   }
 
  private:
@@ -113,7 +124,7 @@ class BadCommandLine : public CommandLineTest {};
 
 TEST_P(GoodCommandLine, AsksForWhatItSays) {
   try {
-    EXPECT_EQ(Described(Parse(GetParam().Arguments)), GetParam().Expected);
+    EXPECT_EQ(Described(Parse(GetParam())), GetParam().Expected);
   } catch (const TCommandLineError& error) {
     FAIL() << "refused: " << error.what();
   }
@@ -121,25 +132,33 @@ TEST_P(GoodCommandLine, AsksForWhatItSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, GoodCommandLine,
-    testing::Values(CommandLineCase{"", ""},  // the desktop program: window, real clock, no end
-                    CommandLineCase{"--seed 0", "seed=0"},
-                    CommandLineCase{"--seed 18446744073709551615", "seed=18446744073709551615"},
-                    CommandLineCase{"--seed=42", "seed=42"}, CommandLineCase{"--frames 0", "frames=0"},
-                    CommandLineCase{"--frames 3 --tick-ms 10 --offscreen", "frames=3 tick=10ms offscreen"},
-                    CommandLineCase{"--tick-ms=1", "tick=1ms"}, CommandLineCase{"--size 320x200", "size=320x200"},
-                    CommandLineCase{"--size=1x1", "size=1x1"},
-                    CommandLineCase{"--screenshot shot.png --frames 1", "frames=1 screenshot=shot.png"},
-                    CommandLineCase{"--screenshot=a_folder/shot.png", "screenshot=a_folder/shot.png"},
-                    CommandLineCase{"--frames 0 --dump-scene scene.json", "frames=0 dump-scene=scene.json"},
-                    CommandLineCase{"--blades 0", "blades=0"}, CommandLineCase{"--blades 31", "blades=31"},
-                    CommandLineCase{"--stats", "stats"}, CommandLineCase{"--help", "help"},
-                    CommandLineCase{"--version", "version"}),
+    testing::Values(
+        CommandLineCase{"", ""},  // the desktop program: window, real clock, no end
+        CommandLineCase{"--seed 0", "seed=0"},
+        CommandLineCase{"--seed 18446744073709551615", "seed=18446744073709551615"},
+        CommandLineCase{"--seed=42", "seed=42"}, CommandLineCase{"--frames 0", "frames=0"},
+        CommandLineCase{"--frames 3 --tick-ms 10 --offscreen", "frames=3 tick=10ms offscreen"},
+        CommandLineCase{"--tick-ms=1", "tick=1ms"}, CommandLineCase{"--size 320x200", "size=320x200"},
+        CommandLineCase{"--size=1x1", "size=1x1"},
+        CommandLineCase{"--screenshot shot.png --frames 1", "frames=1 screenshot=shot.png"},
+        CommandLineCase{"--screenshot=a_folder/shot.png", "screenshot=a_folder/shot.png"},
+        CommandLineCase{"--frames 0 --dump-scene scene.json", "frames=0 dump-scene=scene.json"},
+        CommandLineCase{"--blades 0", "blades=0"}, CommandLineCase{"--blades 31", "blades=31"},
+        CommandLineCase{"--stats", "stats"}, CommandLineCase{"--help", "help"}, CommandLineCase{"--version", "version"},
+        // Window ids as xwininfo and XScreenSaver write them, and as xdotool does.
+        CommandLineCase{"--window-id 0x400001", "window=4194305"}, CommandLineCase{"--window-id=0X1f", "window=31"},
+        CommandLineCase{"--window-id 4194305 --frames 2", "frames=2 window=4194305"},
+        CommandLineCase{"--root --screenshot shot.png", "screenshot=shot.png root"},
+        // The daemon's window stands for --window-id, and wins over the root window.
+        CommandLineCase{"", "window=4194305", "0x400001"}, CommandLineCase{"--root", "window=4194305", "0x400001"},
+        CommandLineCase{"--window-id 7", "window=7", "0x400001"},
+        CommandLineCase{"--offscreen", "offscreen", "0x400001"}, CommandLineCase{"", "", ""}),
     TestName);
 
 // One line that names the option, so that a person sees at once which word to fix.
 TEST_P(BadCommandLine, IsRefusedNamingTheOption) {
   try {
-    const TCommandLine line = Parse(GetParam().Arguments);
+    const TCommandLine line = Parse(GetParam());
     FAIL() << "accepted as " << Described(line);
   } catch (const TCommandLineError& error) {
     const std::string message = error.what();
@@ -150,27 +169,39 @@ TEST_P(BadCommandLine, IsRefusedNamingTheOption) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, BadCommandLine,
-    testing::Values(CommandLineCase{"--bogus", "--bogus"}, CommandLineCase{"meadow", "meadow"},
-                    CommandLineCase{"-h", "-h"}, CommandLineCase{"--seed 1 --bogus", "--bogus"},
-                    CommandLineCase{"--seed", "--seed"}, CommandLineCase{"--seed=", "--seed"},
-                    CommandLineCase{"--seed -5", "--seed"}, CommandLineCase{"--seed +5", "--seed"},
-                    CommandLineCase{"--seed 1.5", "--seed"}, CommandLineCase{"--seed 0x10", "--seed"},
-                    CommandLineCase{"--seed 18446744073709551616", "--seed"},
-                    CommandLineCase{"--frames -1", "--frames"}, CommandLineCase{"--frames abc", "--frames"},
-                    CommandLineCase{"--frames 5x", "--frames"}, CommandLineCase{"--tick-ms 0", "--tick-ms"},
-                    CommandLineCase{"--tick-ms -10", "--tick-ms"}, CommandLineCase{"--size 0x480", "--size"},
-                    CommandLineCase{"--size 640x0", "--size"}, CommandLineCase{"--size 640", "--size"},
-                    CommandLineCase{"--size 640x", "--size"}, CommandLineCase{"--size x480", "--size"},
-                    CommandLineCase{"--size 640x480x2", "--size"}, CommandLineCase{"--size 640X480", "--size"},
-                    CommandLineCase{"--blades -1", "--blades"}, CommandLineCase{"--blades many", "--blades"},
-                    CommandLineCase{"--offscreen=yes", "--offscreen"}, CommandLineCase{"--stats=1", "--stats"},
-                    CommandLineCase{"--help=me", "--help"},
-                    CommandLineCase{"--screenshot no_such_folder/shot.png", "--screenshot"},
-                    CommandLineCase{"--screenshot a_folder", "--screenshot"},
-                    CommandLineCase{"--dump-scene=", "--dump-scene"}, CommandLineCase{"--dump-scene .", "--dump-scene"},
-                    // A picture of no frame would be a picture of nothing, whichever option comes first.
-                    CommandLineCase{"--frames 0 --screenshot shot.png", "--screenshot"},
-                    CommandLineCase{"--screenshot shot.png --frames 0", "--screenshot"}),
+    testing::Values(
+        CommandLineCase{"--bogus", "--bogus"}, CommandLineCase{"meadow", "meadow"}, CommandLineCase{"-h", "-h"},
+        CommandLineCase{"--seed 1 --bogus", "--bogus"}, CommandLineCase{"--seed", "--seed"},
+        CommandLineCase{"--seed=", "--seed"}, CommandLineCase{"--seed -5", "--seed"},
+        CommandLineCase{"--seed +5", "--seed"}, CommandLineCase{"--seed 1.5", "--seed"},
+        CommandLineCase{"--seed 0x10", "--seed"}, CommandLineCase{"--seed 18446744073709551616", "--seed"},
+        CommandLineCase{"--frames -1", "--frames"}, CommandLineCase{"--frames abc", "--frames"},
+        CommandLineCase{"--frames 5x", "--frames"}, CommandLineCase{"--tick-ms 0", "--tick-ms"},
+        CommandLineCase{"--tick-ms -10", "--tick-ms"}, CommandLineCase{"--size 0x480", "--size"},
+        CommandLineCase{"--size 640x0", "--size"}, CommandLineCase{"--size 640", "--size"},
+        CommandLineCase{"--size 640x", "--size"}, CommandLineCase{"--size x480", "--size"},
+        CommandLineCase{"--size 640x480x2", "--size"}, CommandLineCase{"--size 640X480", "--size"},
+        CommandLineCase{"--blades -1", "--blades"}, CommandLineCase{"--blades many", "--blades"},
+        CommandLineCase{"--offscreen=yes", "--offscreen"}, CommandLineCase{"--stats=1", "--stats"},
+        CommandLineCase{"--help=me", "--help"}, CommandLineCase{"--screenshot no_such_folder/shot.png", "--screenshot"},
+        CommandLineCase{"--screenshot a_folder", "--screenshot"}, CommandLineCase{"--dump-scene=", "--dump-scene"},
+        CommandLineCase{"--dump-scene .", "--dump-scene"},
+        // A picture of no frame would be a picture of nothing, whichever option comes first.
+        CommandLineCase{"--frames 0 --screenshot shot.png", "--screenshot"},
+        CommandLineCase{"--screenshot shot.png --frames 0", "--screenshot"},
+        CommandLineCase{"--window-id", "--window-id"}, CommandLineCase{"--window-id=", "--window-id"},
+        CommandLineCase{"--window-id 0", "--window-id"}, CommandLineCase{"--window-id 0x", "--window-id"},
+        CommandLineCase{"--window-id -1", "--window-id"}, CommandLineCase{"--window-id +1", "--window-id"},
+        CommandLineCase{"--window-id 0x-1", "--window-id"}, CommandLineCase{"--window-id 0x4g", "--window-id"},
+        CommandLineCase{"--window-id 12.5", "--window-id"},
+        CommandLineCase{"--window-id 0x10000000000000000", "--window-id"}, CommandLineCase{"--root=yes", "--root"},
+        // A lent window keeps its own size, and drawing in one opens no other.
+        CommandLineCase{"--window-id 5 --root", "--root"}, CommandLineCase{"--root --window-id 5", "--root"},
+        CommandLineCase{"--window-id 5 --offscreen", "--window-id"}, CommandLineCase{"--offscreen --root", "--root"},
+        CommandLineCase{"--window-id 5 --size 320x200", "--size"},
+        CommandLineCase{"--root --fullscreen", "--fullscreen"}, CommandLineCase{"", "XSCREENSAVER_WINDOW", "window"},
+        CommandLineCase{"", "XSCREENSAVER_WINDOW", "0"}, CommandLineCase{"--root --size 320x200", "--size", "0x400001"},
+        CommandLineCase{"--fullscreen", "--fullscreen", "0x400001"}),
     TestName);
 
 }  // namespace

@@ -84,6 +84,11 @@ void IgnoreDrops(SDL_Window* Window);
 // Where no box can be shown, Text goes to standard output instead.
 void ShowMessage(const std::string& Caption, const std::string& Text, std::optional<std::uintptr_t> Owner);
 
+// Before the window is first shown: its place is the window manager's to choose, as for any
+// window that asks for none. SDL centres such a window, and on X11 marks that place as the
+// user's own, which window managers keep.
+void LeavePlacementToWindowManager(SDL_Window* Window);
+
 // Window-size units per logical unit, where SDL does not scale the window itself (X11, whose
 // desktops state their scale in the Xft.dpi resource or GDK_SCALE). 1 elsewhere.
 double WindowScale(SDL_Window* Window);
@@ -102,6 +107,11 @@ std::uintptr_t WindowToDrawIn(std::uintptr_t Host);
 void FollowHostWindow(SDL_Window* Window);
 // Whether the host window has been destroyed, by its program or with it.
 bool HostWindowGone(SDL_Window* Window);
+
+// The window behind all others that covers the screen, which a screensaver started by hand draws
+// on: the X root window of the display's default screen. Throws DeviceError where there is none
+// to be had: no display, or a system without one.
+std::uintptr_t RootWindowId();
 
 }  // namespace framework::platform
 

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <epoxy/egl.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -220,6 +221,22 @@ void ShowMessage(const std::string& Caption, const std::string& Text, std::optio
     std::printf("%s\n", Text.c_str());
 }
 
+// The window stays where SDL made it until the window manager places it on mapping, which it
+// does by its own policy only where no position is flagged as asked for, by user or program.
+void LeavePlacementToWindowManager(SDL_Window* Window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(Window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  XSizeHints* hints = XAllocSizeHints();
+  if (!hints) return;
+  long supplied = 0;
+  if (XGetWMNormalHints(info.info.x11.display, info.info.x11.window, hints, &supplied)) {
+    hints->flags &= ~(USPosition | PPosition);
+    XSetWMNormalHints(info.info.x11.display, info.info.x11.window, hints);
+  }
+  XFree(hints);
+}
+
 // Wayland scales through SDL's high-density support; on X11 the desktop's scale is a
 // convention SDL does not follow: GDK_SCALE where set, else the Xft.dpi resource.
 double WindowScale(SDL_Window* Window) {
@@ -276,6 +293,15 @@ void FollowHostWindow(SDL_Window* Window) {
 }
 
 bool HostWindowGone(SDL_Window*) { return gHostWindowGone; }
+
+std::uintptr_t RootWindowId() {
+  if (!std::getenv("DISPLAY")) throw DeviceError("no X display to find it on (DISPLAY is not set)");
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) throw DeviceError("cannot open X display '" + std::string(XDisplayName(nullptr)) + "'");
+  const ::Window root = DefaultRootWindow(display);
+  XCloseDisplay(display);
+  return root;
+}
 
 void WriteInto(const std::filesystem::path& Path, std::span<const std::byte> Bytes) {
   const int descriptor = open(Path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);

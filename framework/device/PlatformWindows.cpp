@@ -98,6 +98,10 @@ bool QuitRequested() { return gQuitRequested; }
 // when drop events are wanted.
 void IgnoreDrops(SDL_Window*) {}
 
+// Windows chooses a place only for a window made without one (CW_USEDEFAULT), and SDL always
+// gives one: the window stays centred, as Windows places its own dialogs.
+void LeavePlacementToWindowManager(SDL_Window*) {}
+
 double WindowScale(SDL_Window*) { return 1; }
 
 // An owner that has gone, or never was, would keep the box from showing at all.
@@ -160,6 +164,9 @@ bool HostWindowGone(SDL_Window* Window) {
   SDL_VERSION(&info.version);
   return SDL_GetWindowWMInfo(Window, &info) && info.subsystem == SDL_SYSWM_WINDOWS && !IsWindow(info.info.win.window);
 }
+
+// Windows screensavers draw in a window of their own that covers the screen.
+std::uintptr_t RootWindowId() { throw DeviceError("Windows has no root window to draw on"); }
 
 void WriteInto(const std::filesystem::path& Path, std::span<const std::byte> Bytes) {
   const HANDLE file = CreateFileW(Path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

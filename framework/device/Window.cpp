@@ -49,6 +49,7 @@ Window::Window(const std::string& Title, int Width, int Height, bool FullScreen)
   if (fScale != 1)
     SDL_SetWindowSize(fWindow, static_cast<int>(std::lround(Width * fScale)),
                       static_cast<int>(std::lround(Height * fScale)));
+  platform::LeavePlacementToWindowManager(fWindow);
   SDL_ShowWindow(fWindow);
 }
 

@@ -383,6 +383,9 @@ readonly BAD_VALUES="
 --offscreen   --offscreen=yes
 --screenshot  --frames 0 --screenshot x.png
 --dump-scene  --screenshot x.png --dump-scene ./x.png
+--window-id   --window-id zz
+--window-id   --window-id 0
+--root        --root --offscreen
 "
 
 # Root may enter any folder, so as root a_locked is tried as nobody, as long as
@@ -432,13 +435,24 @@ check_help_and_version() {
   local option missing=()
   sylvaro help --help
   ran_ok "--help" help || return 0
-  for option in --seed --frames --tick-ms --offscreen --size --screenshot --dump-scene --blades --stats --help --version; do
+  for option in --seed --frames --tick-ms --offscreen --size --screenshot --dump-scene --blades --stats --window-id \
+    --root --help --version; do
     grep -q -e "$option" "$WORKDIR/help.out" || missing+=("$option")
   done
   if ((${#missing[@]} == 0)); then
     pass "--help mentions every option"
   else
     fail "--help mentions every option" "missing ${missing[*]}"
+  fi
+
+  # Installed, the program is the command sylvaro; the usage names it as it was started.
+  local first
+  ln -s "$APP" "$WORKDIR/meadow"
+  first=$(env -u DISPLAY -u WAYLAND_DISPLAY "$WORKDIR/meadow" --help | head -n1) || true
+  if [[ $first == "Usage: meadow [OPTION]..." ]]; then
+    pass "--help's usage line names the program as it was started"
+  else
+    fail "--help's usage line names the program as it was started" "started as meadow, it says \"$first\""
   fi
 
   sylvaro version --version

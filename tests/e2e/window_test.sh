@@ -451,8 +451,9 @@ check_scaled_desktop() {
 
 # --- keys, full screen and a hidden window, under a real window manager ------
 
+# start_window_manager [OPENBOX_OPTION]...
 start_window_manager() {
-  openbox --sm-disable >"$WORKDIR/openbox.log" 2>&1 &
+  openbox --sm-disable "$@" >"$WORKDIR/openbox.log" 2>&1 &
   wm_pid=$!
   wait_until 10 xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 &&
     wait_until 10 bash -c '! xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "not found"'
@@ -537,6 +538,36 @@ check_keys() {
   stop_window_manager
 }
 
+# The window asks for no place, so the window manager chooses one by its own policy: openbox,
+# told to place new windows at the top left of the free space, puts it there, where SDL alone
+# would have centred it on the 1280x1024 screen.
+check_placement() {
+  local hints x y
+  cat >"$WORKDIR/rc.xml" <<'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <placement><policy>Smart</policy><center>no</center></placement>
+</openbox_config>
+EOF
+  if ! start_window_manager --config-file "$WORKDIR/rc.xml"; then
+    fail "openbox starts for the placement check" "$(head -c 300 "$WORKDIR/openbox.log")"
+    return
+  fi
+  start_app
+  if wait_for_window; then
+    hints=$(xprop -id "$window" WM_NORMAL_HINTS 2>&1) || true
+    expect_that "the window asks for no place of its own" "${hints//$'\n'/ }" \
+      test "${hints/specified location/}" = "$hints"
+    read -r x y < <(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}')
+    expect_that "the window manager places it by its own policy, at the top left" "it is at $x,$y" \
+      test "$x" -lt 100 -a "$y" -lt 100
+  else
+    fail "under openbox the window appears" "it did not"
+  fi
+  stop_app
+  stop_window_manager
+}
+
 # expect_that WHAT WHY COMMAND...: one check that COMMAND succeeds, WHY saying what went wrong.
 expect_that() {
   local what=$1 why=$2
@@ -563,6 +594,7 @@ main() {
   check_signal TERM
   check_scaled_desktop
   check_keys
+  check_placement
   finish
 }
 
