@@ -63,6 +63,13 @@ constexpr int kGlxBadDrawable = 2;
 constexpr int kGlxBadWindow = 12;
 int gGlxErrorBase = -1;
 
+// SDL finds where a window it follows has moved by asking its parent where that is on the root
+// window; the root window, when it is the host, has no parent, and a question about no window
+// fails.
+bool AsksAfterRootsParent(const XErrorEvent& Error) {
+  return gHostWindow != None && Error.request_code == X_TranslateCoords && Error.resourceid == None;
+}
+
 bool SaysHostWindowGone(const XErrorEvent& Error) {
   if (gHostWindow == None || Error.resourceid != gHostWindow) return false;
   const int code = Error.error_code;
@@ -80,6 +87,7 @@ int ReportXError(Display* display, XErrorEvent* error) {
     gHostWindowGone = true;
     return 0;
   }
+  if (AsksAfterRootsParent(*error)) return 0;
   static bool reported = false;
   if (reported) return 0;
   reported = true;

@@ -22,7 +22,7 @@ readonly APP=$1 HOST_WINDOW=$2 SCREENSAVER_XML=$3
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-require_tools Xvfb xwininfo xdotool import jq timeout xmllint
+require_tools Xvfb xwininfo xdotool xrandr import jq timeout xmllint
 
 WORKDIR=$(mktemp -d)
 readonly WORKDIR
@@ -66,8 +66,11 @@ close_host() {
 
 top_level_windows() { xwininfo -root -children | grep -c '^ *0x' || true; }
 
+# window_size WINDOW: its id, or root.
 window_size() {
-  xwininfo -id "$1" 2>/dev/null |
+  local which=(-id "$1")
+  [[ $1 != root ]] || which=(-root)
+  xwininfo "${which[@]}" 2>/dev/null |
     awk '/^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {if (w != "") print w "x" h}'
 }
 
@@ -221,7 +224,7 @@ check_screensaver_window() {
 check_root() {
   local before after
   before=$(top_level_windows)
-  start_app --root
+  start_app --root --dump-scene "$WORKDIR/root.json"
   if wait_until 30 shows_sky root "$WORKDIR/root.png" 1280; then
     check_picture "$WORKDIR/root.png" 1280 1024 "with --root, the root window's"
   else
@@ -230,7 +233,29 @@ check_root() {
   after=$(top_level_windows)
   expect_that "with --root it opens no window of its own" "top-level windows: $before before, $after after" \
     test "$after" = "$before"
+
+  # The screen changes size, as when a monitor is plugged in; Xvfb complains of its one output
+  # but takes the new size.
+  xrandr --fb 1000x800 >/dev/null 2>&1 || true
+  if wait_until 10 root_resized; then
+    pass "when the screen shrinks to 1000x800, the program draws all of the root window"
+  else
+    fail "when the screen shrinks to 1000x800, the program draws all of the root window" \
+      "root window $(window_size root); $(image_size "$WORKDIR/root-shrunk.png" 2>/dev/null || echo "no picture")"
+  fi
+  expect_that "and says nothing of it" "stderr: $(head -c 300 "$WORKDIR/app.err")" test ! -s "$WORKDIR/app.err"
   sigterm_ends_it "drawing on the root window"
+  expect_that "the main form's client size followed the screen" \
+    "the dump's viewport: $(jq -c .viewport "$WORKDIR/root.json" 2>&1)" \
+    json_holds "$WORKDIR/root.json" '.viewport == {width: 1000, height: 800}'
+  # Shrunk below its one output's mode, the screen lost that output, which the next run needs.
+  xrandr --fb 1280x1024 --output screen --mode 1280x1024 >/dev/null 2>&1 || true
+}
+
+# A picture still drawn for the old size leaves its strip of ochre along the top.
+root_resized() {
+  [[ $(window_size root) == 1000x800 ]] && shows_sky root "$WORKDIR/root-shrunk.png" 1000 &&
+    [[ $(image_size "$WORKDIR/root-shrunk.png") == 1000x800 ]]
 }
 
 # check_window_goes [unmapped]: the window is destroyed while the program draws in it, or once
