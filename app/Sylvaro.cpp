@@ -7,7 +7,7 @@
 #include "device/Diagnostics.h"
 
 int main(int argc, char** argv) {
-  framework::TApplication Application;
+  framework::TApplication application;
   TCommandLine line;
   try {
     line = ParseCommandLine({argv + 1, static_cast<std::size_t>(argc - 1)});
@@ -20,5 +20,5 @@ int main(int argc, char** argv) {
     if (!line.Help) std::fputc('\n', stdout);
     return StandardOutputWritten() ? 0 : kRunFailed;
   }
-  return RunMeadow(Application, line);
+  return RunMeadow(application, line);
 }
