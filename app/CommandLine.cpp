@@ -104,18 +104,18 @@ std::string WritablePath(std::string_view option, std::string_view text) {
 
 // Whether the dump would replace the picture: both paths lead to one file that is replaced
 // rather than written into, a path spelt twice, through a link, or another name of it.
-bool ReplaceOneFile(const std::filesystem::path& First, const std::filesystem::path& Second) {
+bool ReplaceOneFile(const std::filesystem::path& first, const std::filesystem::path& second) {
   namespace fs = std::filesystem;
   std::error_code error;
-  const fs::file_status status = fs::status(First, error);
+  const fs::file_status status = fs::status(first, error);
   if (fs::exists(status) && !fs::is_regular_file(status)) return false;
-  if (fs::equivalent(First, Second, error)) return true;
+  if (fs::equivalent(first, second, error)) return true;
   auto resolved = [](const fs::path& path) {
     std::error_code ignored;
     return fs::weakly_canonical(fs::absolute(path, ignored), ignored);
   };
-  const fs::path first = resolved(First);
-  return !first.empty() && first == resolved(Second);
+  const fs::path target = resolved(first);
+  return !target.empty() && target == resolved(second);
 }
 
 // A window another program lends keeps its own size, and drawing in one opens no other.

@@ -11,7 +11,7 @@
 #include "device/Platform.h"
 
 int main(int argc, char** argv) {
-  framework::TApplication Application;
+  framework::TApplication application;
   TCommandLine line;
   try {
     line = ParseCommandLine({argv + 1, static_cast<std::size_t>(argc - 1)}, std::getenv("XSCREENSAVER_WINDOW"));
@@ -32,5 +32,5 @@ int main(int argc, char** argv) {
       return kRunFailed;
     }
   }
-  return RunMeadow(Application, line);
+  return RunMeadow(application, line);
 }

@@ -58,8 +58,8 @@ TfPrincipale::TfPrincipale(TComponent* AOwner) : TForm(AOwner) {
   Fill().Gradient.Points = {{kOchre, 0}, {kSkyBlue, 1}};
   Fill().Gradient.StartPosition = {0.5f, 1};
   Fill().Gradient.StopPosition = {0.49999997f, 0};
-  OnCreate = [this](TComponent* Sender) { FormCreate(Sender); };
-  OnKeyDown = [this](TComponent* Sender, TKey Key, TShiftState Shift) { FormKeyDown(Sender, Key, Shift); };
+  OnCreate = [this](TComponent* sender) { FormCreate(sender); };
+  OnKeyDown = [this](TComponent* sender, TKey key, TShiftState shift) { FormKeyDown(sender, key, shift); };
 
   Viewport3D = Stored<TViewport3D>(this, "Viewport3D");
   Viewport3D->SetParent(this);
@@ -82,7 +82,7 @@ TfPrincipale::TfPrincipale(TComponent* AOwner) : TForm(AOwner) {
                                     {"RotationAngle.Y", -50, 50, 6, TInterpolationType::Quadratic, true});
   FloatAnimation =
       StoredAnimation(this, "FloatAnimation", Viewport3D, {"tag", 0, 1, 0.2, TInterpolationType::Linear, false});
-  FloatAnimation->OnProcess = [this](TComponent* Sender) { FloatAnimationProcess(Sender); };
+  FloatAnimation->OnProcess = [this](TComponent* sender) { FloatAnimationProcess(sender); };
 
   TextureMaterialSource1 = Stored<TTextureMaterialSource>(this, "TextureMaterialSource1");
   TextureMaterialSource1->LoadTextureFromPng(sylvaro::assets::FloweringPlantPng());

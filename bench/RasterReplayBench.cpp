@@ -12,16 +12,16 @@
 #include <cstdlib>
 #include <exception>
 #include <string_view>
-#include <vector>
 
 #include "core/Random.h"
+#include "device/FrameStats.h"
 #include "device/Platform.h"
 #include "device/Renderer.h"
 #include "principale.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using TClock = std::chrono::steady_clock;
 using framework::TContext3D;
 
 constexpr int kWidth = 640;
@@ -34,17 +34,17 @@ struct TOptions {
   unsigned long long Seed = 42;
 };
 
-[[noreturn]] void Usage(const char* Why) {
+[[noreturn]] void Usage(const char* why) {
   std::fprintf(stderr, "raster_replay_bench: %s\nusage: raster_replay_bench [--frames N] [--blades N] [--seed N]\n",
-               Why);
+               why);
   std::exit(2);
 }
 
 template <class T>
-T Number(std::string_view Text, T Least) {
+T Number(std::string_view text, T least) {
   T value{};
-  auto [end, error] = std::from_chars(Text.data(), Text.data() + Text.size(), value);
-  if (error != std::errc() || end != Text.data() + Text.size() || Text.empty() || value < Least)
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty() || value < least)
     Usage("option values are whole numbers of at least 1 (0 for --seed)");
   return value;
 }
@@ -77,30 +77,18 @@ struct TMeadow {
   TfPrincipale Window{nullptr};
 };
 
-struct TFigures {
-  double Median, P95;
-};
-
-// Same rank rule as the program's --stats, so that the figures can be set side by side.
-TFigures Summarise(std::vector<double> Milliseconds) {
-  std::ranges::sort(Milliseconds);
-  auto at = [&](double p) {
-    return Milliseconds[static_cast<std::size_t>(p * static_cast<double>(Milliseconds.size() - 1))];
-  };
-  return {at(0.5), at(0.95)};
-}
-
 template <class Draw>
-double TimedMs(const framework::Renderer& Renderer, Draw&& DrawFrame) {
-  const auto start = Clock::now();
-  DrawFrame();
+double TimedMs(const framework::Renderer& renderer, Draw&& drawFrame) {
+  const auto start = TClock::now();
+  drawFrame();
   // Without waiting for the device, the time would only be that of handing it the work.
-  Renderer.Finish();
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  renderer.Finish();
+  return std::chrono::duration<double, std::milli>(TClock::now() - start).count();
 }
 
+// Kept as the program's --stats keeps them, so that the figures can be set side by side.
 struct TPaired {
-  std::vector<double> Whole, Replay;
+  framework::FrameStats Whole, Replay;
   std::size_t RecordedBytes = 0;
 };
 
@@ -109,27 +97,30 @@ struct TPaired {
 // turn lets both see the same load on a shared machine, and one recording at a time is all
 // the memory it needs; a recording made by another window would point at other materials and
 // make the device upload the textures again on every switch.
-TPaired Measure(framework::Renderer& Renderer, TfPrincipale& Window, int Frames) {
+TPaired Measure(framework::Renderer& renderer, TfPrincipale& window, int frames) {
   TPaired times;
-  times.Whole.reserve(static_cast<std::size_t>(Frames));
-  times.Replay.reserve(static_cast<std::size_t>(Frames));
   TContext3D recorded;
-  for (int i = 0; i < Frames; ++i) {
+  for (int i = 0; i < frames; ++i) {
     // As the program steps with a fixed tick: the first frame shows the scene as it was built.
     // The tick stays outside the timed span, as it does in the program's own --stats.
-    if (i > 0) Window.AnimationClock().Tick(kTick);
-    times.Whole.push_back(TimedMs(Renderer, [&] { Renderer.Paint(Window, kWidth, kHeight); }));
-    recorded = Window.Viewport3D->Context();
+    if (i > 0) window.AnimationClock().Tick(kTick);
+    times.Whole.Add(TimedMs(renderer, [&] { renderer.Paint(window, kWidth, kHeight); }));
+    recorded = window.Viewport3D->Context();
     times.RecordedBytes = std::max(times.RecordedBytes, recorded.Vertices().size() * sizeof(framework::TSceneVertex) +
                                                             recorded.Indices().size() * sizeof(std::uint32_t));
-    times.Replay.push_back(TimedMs(Renderer, [&] {
-      Renderer.BeginFrame(kWidth, kHeight);
-      Renderer.DrawFill(Window.Fill());
-      Renderer.DrawScene(Window, *Window.Viewport3D, recorded);
-      Renderer.EndFrame();
+    times.Replay.Add(TimedMs(renderer, [&] {
+      renderer.BeginFrame(kWidth, kHeight);
+      renderer.DrawFill(window.Fill());
+      renderer.DrawScene(window, *window.Viewport3D, recorded);
+      renderer.EndFrame();
     }));
   }
   return times;
+}
+
+// The median and the 95th percentile, as the program's --stats takes them.
+void PrintFigures(const char* label, framework::FrameStats& times) {
+  std::printf("%-7s median %.3f ms  p95 %.3f ms\n", label, times.Percentile(0.5), times.Percentile(0.95));
 }
 
 }  // namespace
@@ -141,20 +132,18 @@ int main(int argc, char** argv) {
     framework::OffscreenContext context;
     framework::Renderer renderer;
     TMeadow meadow(options.Seed);
-    const TPaired times = Measure(renderer, meadow.Window, options.Frames);
+    TPaired times = Measure(renderer, meadow.Window, options.Frames);
     if (renderer.Errors().Count() > 0) {
       std::fprintf(stderr, "raster_replay_bench: the device reported OpenGL errors\n");
       return 1;
     }
 
-    const TFigures whole = Summarise(times.Whole);
-    const TFigures replay = Summarise(times.Replay);
     std::printf("%d frames of %d cards at %dx%d, %d× MSAA; up to %.2f MB of vertices and indices a frame\n",
                 options.Frames, options.Blades, kWidth, kHeight, renderer.Samples(),
                 static_cast<double>(times.RecordedBytes) / 1e6);
-    std::printf("whole   median %.3f ms  p95 %.3f ms\n", whole.Median, whole.P95);
-    std::printf("replay  median %.3f ms  p95 %.3f ms\n", replay.Median, replay.P95);
-    std::printf("whole / replay  %.2f\n", whole.Median / replay.Median);
+    PrintFigures("whole", times.Whole);
+    PrintFigures("replay", times.Replay);
+    std::printf("whole / replay  %.2f\n", times.Whole.Percentile(0.5) / times.Replay.Percentile(0.5));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "raster_replay_bench: %s\n", error.what());
     return 1;

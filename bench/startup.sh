@@ -15,29 +15,14 @@ sylvaro="$1/app/Sylvaro"
 bare="$1/bench/bare_window"
 rounds="${2:-10}"
 scratch="$(mktemp -d)"
-xvfb_pid=""
+# shellcheck source=scripts/lib/xvfb.sh
+source "$(dirname "$0")/../scripts/lib/xvfb.sh"
 
 cleanup() {
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
+  stop_xvfb
   rm -rf "$scratch"
 }
 trap cleanup EXIT
-
-# Xvfb picks a free display itself and writes its number once it accepts clients.
-start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-  xvfb_pid=$!
-  for _ in $(seq 200); do
-    grep -q . "$scratch/display" 2>/dev/null && break
-    sleep 0.05
-  done
-  grep -q . "$scratch/display" || { echo "Xvfb did not start:" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
-  DISPLAY=":$(head -n1 "$scratch/display")"
-  export DISPLAY SDL_VIDEODRIVER=x11
-}
 
 # Microseconds from process start to exit.
 run_us() {
@@ -57,7 +42,8 @@ peak_rss_mb() {
   awk -F': ' '/Maximum resident set size/ { printf "%.1f", $2 / 1024 }' "$scratch/time"
 }
 
-start_xvfb
+start_xvfb "$scratch" || exit 1
+export SDL_VIDEODRIVER=x11
 : >"$scratch/bare"
 : >"$scratch/sylvaro"
 for _ in $(seq "$rounds"); do

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Control3D.h"
+#include "core/Form.h"
 #include "core/Viewport3D.h"
 
 using namespace framework;
@@ -98,6 +99,30 @@ TEST(ComponentTest, ChangesInTheSceneRequestOneRepaintOfTheViewport) {
   EXPECT_FALSE(viewport.NeedsRepaint());
   dummy->Position().SetZ(3);  // unchanged: nothing to draw again
   EXPECT_FALSE(viewport.NeedsRepaint());
+}
+
+// What the form paints, sizes and asks to paint again: the viewports among its children, in
+// their order, and nothing else.
+TEST(ComponentTest, AFormFindsItsViewportsAmongItsChildren) {
+  TForm form(nullptr);
+  auto* first = new TViewport3D(&form);
+  auto* group = new TDummy(&form);
+  auto* second = new TViewport3D(&form);
+  for (TFmxObject* child : std::vector<TFmxObject*>{first, group, second}) child->SetParent(&form);
+  std::vector<TViewport3D*> viewports;
+  for (TViewport3D* viewport : form.Viewports()) viewports.push_back(viewport);
+  EXPECT_EQ(viewports, (std::vector<TViewport3D*>{first, second}));
+
+  second->SetAlign(TAlignLayout::Client);
+  form.SetClientWidth(320);
+  EXPECT_EQ(first->Width(), 100);
+  EXPECT_EQ(second->Width(), 320);
+
+  first->Paint();
+  second->Paint();
+  EXPECT_FALSE(form.NeedsRepaint());
+  second->Repaint();
+  EXPECT_TRUE(form.NeedsRepaint());
 }
 
 TEST(ComponentTest, PropertiesAreFoundByNameWithoutRegardToCase) {

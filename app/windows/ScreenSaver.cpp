@@ -17,7 +17,7 @@ const char* const kNoSettings =
 }  // namespace
 
 int main(int argc, char** argv) {
-  framework::TApplication Application;
+  framework::TApplication application;
   TScreenSaverCommand command;
   try {
     command = ParseScreenSaverCommandLine({argv + 1, static_cast<std::size_t>(argc - 1)});
@@ -31,5 +31,5 @@ int main(int argc, char** argv) {
   }
   TCommandLine line;
   line.Run = command.Run;
-  return RunMeadow(Application, line);
+  return RunMeadow(application, line);
 }

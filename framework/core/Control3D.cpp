@@ -43,13 +43,13 @@ void TControl3D::Repaint() {
 }
 
 std::optional<TPropertyInfo> TControl3D::FindProperty(std::string_view Name) {
-  using K = TPropertyInfo::TKind;
-  if (SameText(Name, "Position")) return TPropertyInfo{K::Object, {}, &fPosition};
-  if (SameText(Name, "RotationAngle")) return TPropertyInfo{K::Object, {}, &fRotationAngle};
-  if (SameText(Name, "Width")) return TPropertyInfo{K::Float, [this](float v) { SetWidth(v); }};
-  if (SameText(Name, "Height")) return TPropertyInfo{K::Float, [this](float v) { SetHeight(v); }};
-  if (SameText(Name, "Depth")) return TPropertyInfo{K::Float, [this](float v) { SetDepth(v); }};
-  if (SameText(Name, "Opacity")) return TPropertyInfo{K::Float, [this](float v) { SetOpacity(v); }};
+  using TKind = TPropertyInfo::TKind;
+  if (SameText(Name, "Position")) return TPropertyInfo{TKind::Object, {}, &fPosition};
+  if (SameText(Name, "RotationAngle")) return TPropertyInfo{TKind::Object, {}, &fRotationAngle};
+  if (SameText(Name, "Width")) return TPropertyInfo{TKind::Float, [this](float v) { SetWidth(v); }};
+  if (SameText(Name, "Height")) return TPropertyInfo{TKind::Float, [this](float v) { SetHeight(v); }};
+  if (SameText(Name, "Depth")) return TPropertyInfo{TKind::Float, [this](float v) { SetDepth(v); }};
+  if (SameText(Name, "Opacity")) return TPropertyInfo{TKind::Float, [this](float v) { SetOpacity(v); }};
   return TFmxObject::FindProperty(Name);
 }
 

@@ -71,9 +71,9 @@ class TControl3D : public TFmxObject {
  private:
   // A property that changes how the control looks asks for a repaint.
   template <class T>
-  void Change(T& field, T Value) {
-    if (field == Value) return;
-    field = Value;
+  void Change(T& Field, T Value) {
+    if (Field == Value) return;
+    Field = Value;
     Repaint();
   }
   void TransformChanged();

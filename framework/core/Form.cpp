@@ -1,5 +1,7 @@
 #include "core/Form.h"
 
+#include <algorithm>
+
 #include "core/Viewport3D.h"
 
 namespace framework {
@@ -18,8 +20,8 @@ void TForm::SetClientHeight(int Value) {
 }
 
 void TForm::Realign() {
-  for (TFmxObject* child : Children())
-    if (auto* viewport = dynamic_cast<TViewport3D*>(child); viewport && viewport->Align() == TAlignLayout::Client)
+  for (TViewport3D* viewport : Viewports())
+    if (viewport->Align() == TAlignLayout::Client)
       viewport->SetSize(static_cast<float>(fClientWidth), static_cast<float>(fClientHeight));
 }
 
@@ -31,10 +33,13 @@ void TForm::AfterConstruction() {
   if (OnCreate) OnCreate(this);
 }
 
-bool TForm::NeedsRepaint() const {
+std::vector<TViewport3D*> TForm::Viewports() const {
+  std::vector<TViewport3D*> viewports;
   for (TFmxObject* child : Children())
-    if (auto* viewport = dynamic_cast<TViewport3D*>(child); viewport && viewport->NeedsRepaint()) return true;
-  return false;
+    if (auto* viewport = dynamic_cast<TViewport3D*>(child)) viewports.push_back(viewport);
+  return viewports;
 }
+
+bool TForm::NeedsRepaint() const { return std::ranges::any_of(Viewports(), &TViewport3D::NeedsRepaint); }
 
 }  // namespace framework

@@ -10,6 +10,8 @@
 
 namespace framework {
 
+class TViewport3D;
+
 enum class TBrushKind { None, Solid, Gradient };
 
 struct TGradientPoint {
@@ -64,6 +66,9 @@ class TForm : public TFmxObject {
   void AfterConstruction();
 
   bool NeedsRepaint() const;
+
+  // The viewports among the form's children, in their order: what the form paints and sizes.
+  std::vector<TViewport3D*> Viewports() const;
 
   // Drives every animation on the form.
   TAnimationClock& AnimationClock() { return fAnimationClock; }

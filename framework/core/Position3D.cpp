@@ -12,18 +12,18 @@ float NormalizeDegrees(float value) {
 }
 }  // namespace
 
-void TPosition3D::Set(float& field, float Value) {
+void TPosition3D::Set(float& Field, float Value) {
   if (fUnits == TUnits::Degrees) Value = NormalizeDegrees(Value);
-  if (field == Value) return;
-  field = Value;
+  if (Field == Value) return;
+  Field = Value;
   if (OnChange) OnChange();
 }
 
 std::optional<TPropertyInfo> TPosition3D::FindProperty(std::string_view Name) {
-  using K = TPropertyInfo::TKind;
-  if (SameText(Name, "X")) return TPropertyInfo{K::Float, [this](float v) { SetX(v); }};
-  if (SameText(Name, "Y")) return TPropertyInfo{K::Float, [this](float v) { SetY(v); }};
-  if (SameText(Name, "Z")) return TPropertyInfo{K::Float, [this](float v) { SetZ(v); }};
+  using TKind = TPropertyInfo::TKind;
+  if (SameText(Name, "X")) return TPropertyInfo{TKind::Float, [this](float v) { SetX(v); }};
+  if (SameText(Name, "Y")) return TPropertyInfo{TKind::Float, [this](float v) { SetY(v); }};
+  if (SameText(Name, "Z")) return TPropertyInfo{TKind::Float, [this](float v) { SetZ(v); }};
   return TPersistent::FindProperty(Name);
 }
 

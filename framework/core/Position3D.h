@@ -29,7 +29,7 @@ class TPosition3D : public TPersistent {
   std::optional<TPropertyInfo> FindProperty(std::string_view Name) override;
 
  private:
-  void Set(float& field, float Value);
+  void Set(float& Field, float Value);
 
   TUnits fUnits;
   TPoint3D fPoint;

@@ -24,6 +24,6 @@ class TPersistent {
   virtual std::optional<TPropertyInfo> FindProperty(std::string_view Name);
 };
 
-bool SameText(std::string_view a, std::string_view b);
+bool SameText(std::string_view S1, std::string_view S2);
 
 }  // namespace framework

@@ -27,10 +27,10 @@ constexpr int kIdleWaitMs = 250;
 constexpr int kPointerSlack = 4;
 
 // The keys forms may hear of, in the numbers they know whatever the system; 0 for the rest.
-TKey KeyOf(SDL_Keycode Key) {
-  if (Key >= SDLK_a && Key <= SDLK_z) return static_cast<TKey>('A' + (Key - SDLK_a));
-  if (Key >= SDLK_0 && Key <= SDLK_9) return static_cast<TKey>(Key);
-  switch (Key) {
+TKey KeyOf(SDL_Keycode key) {
+  if (key >= SDLK_a && key <= SDLK_z) return static_cast<TKey>('A' + (key - SDLK_a));
+  if (key >= SDLK_0 && key <= SDLK_9) return static_cast<TKey>(key);
+  switch (key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
       return vkReturn;
@@ -45,9 +45,9 @@ TKey KeyOf(SDL_Keycode Key) {
   }
 }
 
-TShiftState ShiftOf(Uint16 Modifiers) {
-  return ((Modifiers & KMOD_SHIFT) != 0 ? ssShift : 0) | ((Modifiers & KMOD_ALT) != 0 ? ssAlt : 0) |
-         ((Modifiers & KMOD_CTRL) != 0 ? ssCtrl : 0);
+TShiftState ShiftOf(Uint16 modifiers) {
+  return ((modifiers & KMOD_SHIFT) != 0 ? ssShift : 0) | ((modifiers & KMOD_ALT) != 0 ? ssAlt : 0) |
+         ((modifiers & KMOD_CTRL) != 0 ? ssCtrl : 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// Frame times for the statistics printed at the end of a run. An ordinary run keeps every one;
-// beyond that, a uniform sample of all of them (a reservoir), so that what a run keeps stays
-// bounded however many frames it draws.
+// Frame times for the statistics printed at the end of a run: the program's --stats, and the
+// figures of raster_replay_bench, so that the two can be set side by side. An ordinary run keeps
+// every one; beyond that, a uniform sample of all of them (a reservoir), so that what a run
+// keeps stays bounded however many frames it draws.
 #pragma once
 
 #include <cstddef>

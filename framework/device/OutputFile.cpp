@@ -22,23 +22,23 @@ constexpr std::size_t kNameKept = 64;
 
 // Hidden, named after the target so that one left behind by a killed program says whose it was,
 // and unique through its random end.
-fs::path TemporaryBeside(const fs::path& Target) {
+fs::path TemporaryBeside(const fs::path& target) {
   static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   static std::mt19937 random{std::random_device{}()};
   std::uniform_int_distribution<std::size_t> letter(0, kLetters.size() - 1);
   std::string end = ".";
   for (int i = 0; i < 8; ++i) end += kLetters[letter(random)];
   fs::path name = ".";
-  name += Target.filename().native().substr(0, kNameKept);
+  name += target.filename().native().substr(0, kNameKept);
   name += end;
-  return Target.parent_path() / name;
+  return target.parent_path() / name;
 }
 
-void ReplaceFile(const fs::path& Target, std::span<const std::byte> Bytes) {
+void ReplaceFile(const fs::path& target, std::span<const std::byte> bytes) {
   for (int i = 0; i < kNameTries; ++i) {
-    if (auto temporary = platform::TemporaryFile::Create(TemporaryBeside(Target))) {
-      temporary->Write(Bytes);
-      temporary->Replace(Target);
+    if (auto temporary = platform::TemporaryFile::Create(TemporaryBeside(target))) {
+      temporary->Write(bytes);
+      temporary->Replace(target);
       return;
     }
   }

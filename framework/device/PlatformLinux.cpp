@@ -126,11 +126,11 @@ void OnQuitRequest(int) { gQuitRequested = 1; }
 
 [[noreturn]] void ThrowErrno() { throw std::system_error(errno, std::generic_category()); }
 
-void WriteAll(int Descriptor, std::span<const std::byte> Bytes) {
-  while (!Bytes.empty()) {
-    const ssize_t written = write(Descriptor, Bytes.data(), Bytes.size());
+void WriteAll(int descriptor, std::span<const std::byte> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(descriptor, bytes.data(), bytes.size());
     if (written < 0) ThrowErrno();
-    Bytes = Bytes.subspan(static_cast<std::size_t>(written));
+    bytes = bytes.subspan(static_cast<std::size_t>(written));
   }
 }
 
@@ -139,10 +139,10 @@ void WriteAll(int Descriptor, std::span<const std::byte> Bytes) {
 std::array<char, PATH_MAX> gTemporaryPath{};
 volatile std::sig_atomic_t gHasTemporary = 0;
 
-void RemoveTemporaryAndEnd(int Signal) {
+void RemoveTemporaryAndEnd(int signal) {
   if (gHasTemporary) unlink(gTemporaryPath.data());
   // SA_RESETHAND has restored the default: once this returns, the signal ends the program.
-  std::raise(Signal);
+  std::raise(signal);
 }
 
 // Once, before the first temporary file. Signals that end a program take the temporary file

@@ -20,19 +20,19 @@ namespace {
 
 // Keeps a standard stream the parent already sent somewhere (a file, a pipe); only a stream
 // with nowhere to go is pointed at the console.
-void UseConsoleFor(DWORD Handle, FILE* Stream, const char* Mode) {
-  const HANDLE current = GetStdHandle(Handle);
+void UseConsoleFor(DWORD handle, FILE* stream, const char* mode) {
+  const HANDLE current = GetStdHandle(handle);
   if (current != nullptr && current != INVALID_HANDLE_VALUE && GetFileType(current) != FILE_TYPE_UNKNOWN) return;
-  if (std::freopen("CONOUT$", Mode, Stream)) std::setvbuf(Stream, nullptr, _IONBF, 0);
+  if (std::freopen("CONOUT$", mode, stream)) std::setvbuf(stream, nullptr, _IONBF, 0);
 }
 
 std::atomic<bool> gQuitRequested = false;
 
-BOOL WINAPI OnConsoleEvent(DWORD Event) {
+BOOL WINAPI OnConsoleEvent(DWORD event) {
   gQuitRequested = true;
   // After a handler returns from these, Windows ends the process at once; waiting here lets
   // the message loop finish the run (its screenshot, its figures) until the system's timeout.
-  if (Event == CTRL_CLOSE_EVENT || Event == CTRL_LOGOFF_EVENT || Event == CTRL_SHUTDOWN_EVENT) Sleep(INFINITE);
+  if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT) Sleep(INFINITE);
   return TRUE;
 }
 
@@ -40,19 +40,19 @@ BOOL WINAPI OnConsoleEvent(DWORD Event) {
   throw std::system_error(static_cast<int>(GetLastError()), std::system_category());
 }
 
-std::wstring Wide(const std::string& Text) {
-  const int length = MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0);
+std::wstring Wide(const std::string& text) {
+  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), wide.data(), length);
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
   return wide;
 }
 
-void WriteAll(HANDLE File, std::span<const std::byte> Bytes) {
-  while (!Bytes.empty()) {
+void WriteAll(HANDLE file, std::span<const std::byte> bytes) {
+  while (!bytes.empty()) {
     DWORD written = 0;
-    const auto size = static_cast<DWORD>(std::min<std::size_t>(Bytes.size(), 1U << 30));
-    if (!WriteFile(File, Bytes.data(), size, &written, nullptr)) ThrowLastError();
-    Bytes = Bytes.subspan(written);
+    const auto size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1U << 30));
+    if (!WriteFile(file, bytes.data(), size, &written, nullptr)) ThrowLastError();
+    bytes = bytes.subspan(written);
   }
 }
 
@@ -123,12 +123,12 @@ namespace {
 constexpr UINT kFitToHostMs = 100;
 
 // Nothing tells a window of this program that the window of another it lies in was resized.
-void CALLBACK FitToHost(HWND Window, UINT, UINT_PTR, DWORD) {
+void CALLBACK FitToHost(HWND window, UINT, UINT_PTR, DWORD) {
   RECT host{};
   RECT own{};
-  if (!GetClientRect(GetParent(Window), &host) || !GetClientRect(Window, &own)) return;
+  if (!GetClientRect(GetParent(window), &host) || !GetClientRect(window, &own)) return;
   if (host.right != own.right || host.bottom != own.bottom)
-    SetWindowPos(Window, nullptr, 0, 0, host.right, host.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window, nullptr, 0, 0, host.right, host.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace

@@ -88,11 +88,10 @@ Renderer::Renderer() {
 bool Renderer::Paint(TForm& Form, int PixelWidth, int PixelHeight) {
   if (!BeginFrame(PixelWidth, PixelHeight)) return false;
   DrawFill(Form.Fill());
-  for (TFmxObject* child : Form.Children())
-    if (auto* viewport = dynamic_cast<TViewport3D*>(child)) {
-      viewport->Paint();
-      DrawScene(Form, *viewport, viewport->Context());
-    }
+  for (TViewport3D* viewport : Form.Viewports()) {
+    viewport->Paint();
+    DrawScene(Form, *viewport, viewport->Context());
+  }
   EndFrame();
   return true;
 }

@@ -1,6 +1,7 @@
 # shellcheck shell=bash
 # What the end-to-end scripts have in common: the "ok"/"not ok"
-# reporting, waiting, and judging a picture of the meadow. Sourced, never run.
+# reporting, waiting, the X server and the end of a run, and judging a
+# picture of the meadow. Sourced, never run.
 
 readonly SKY_BLUE="9 213 237"  # #09D5ED, the top edge of the background
 readonly OCHRE="167 122 3"     # #A77A03, its bottom edge
@@ -69,33 +70,26 @@ one_line() {
   [[ -n $text && $text != *$'\n'* && -z $(tail -c1 "$1") ]]
 }
 
-# --- the X server ------------------------------------------------------------
+# --- the X server and the end ------------------------------------------------
 
-# start_xvfb: a private X server; sets DISPLAY and xvfb_pid, logs into $WORKDIR.
-start_xvfb() {
-  local display_file=$WORKDIR/display
-  # -displayfd lets Xvfb pick a free display itself and tells us once it
-  # accepts connections, so parallel runs cannot race for the same number.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
-    3>"$display_file" 2>"$WORKDIR/xvfb.log" &
-  xvfb_pid=$!
-  if ! wait_until 10 test -s "$display_file"; then
+# start_xvfb FOLDER and stop_xvfb, which the benchmarks use too.
+# shellcheck source=scripts/lib/xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
+
+# start_display: the run's private X server, logging into $WORKDIR; without one the run ends.
+start_display() {
+  if ! start_xvfb "$WORKDIR"; then
     echo "Bail out! Xvfb did not start; see $WORKDIR/xvfb.log"
     failures=1
     exit 1
   fi
-  DISPLAY=":$(head -n1 "$display_file")"
-  export DISPLAY
+  echo "# Xvfb on $DISPLAY"
 }
 
 # end_run: the last of every script's cleanup. Stops the X server, then removes the work folder,
 # or keeps it to be looked at when a check failed.
 end_run() {
-  # TERM, not KILL: Xvfb removes its lock file and socket on the way out.
-  if [[ -n ${xvfb_pid:-} ]]; then
-    kill -TERM "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
+  stop_xvfb
   if ((failures == 0)); then
     rm -rf "$WORKDIR"
   else

@@ -21,7 +21,6 @@ require_tools Xvfb xdotool xwininfo xprop import timeout
 
 WORKDIR=$(mktemp -d)
 readonly WORKDIR
-xvfb_pid=""
 app_pid=""  # empty once the program has ended and been reaped
 wm_pid=""
 silent_pid=""  # a display server that never answers, while one runs
@@ -579,8 +578,7 @@ main() {
   isolate_from_desktop
   check_without_display
   check_frozen_display
-  start_xvfb
-  echo "# Xvfb on $DISPLAY"
+  start_display
 
   if check_window_appears; then
     check_caption

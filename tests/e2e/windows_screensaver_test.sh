@@ -27,7 +27,6 @@ require_tools Xvfb wine wineserver xdotool xwininfo import x86_64-w64-mingw32-gc
 
 WORKDIR=$(mktemp -d)
 readonly WORKDIR
-xvfb_pid=""
 app_pid=""
 host_pid=""
 
@@ -296,8 +295,7 @@ check_bad_argument() {
 }
 
 main() {
-  start_xvfb
-  echo "# Xvfb on $DISPLAY"
+  start_display
   local started
   started=$(now_ms)
   wineboot -i >/dev/null 2>&1

@@ -34,7 +34,6 @@ readonly SYSTEM_DLLS="advapi32 comdlg32 gdi32 imm32 kernel32 msvcrt ole32 oleaut
 
 WORKDIR=$(mktemp -d)
 readonly WORKDIR
-xvfb_pid=""
 app_pid=""
 
 cleanup() {
@@ -253,8 +252,7 @@ main() {
   check_files x86_64 "PE32+"
   check_files i686 PE32
 
-  start_xvfb
-  echo "# Xvfb on $DISPLAY"
+  start_display
   local started
   started=$(now_ms)
   wineboot -i >/dev/null 2>&1
