@@ -26,7 +26,6 @@ require_tools Xvfb xwininfo xdotool xrandr import jq timeout xmllint
 
 WORKDIR=$(mktemp -d)
 readonly WORKDIR
-xvfb_pid=""
 app_pid=""   # empty once the program has ended and been reaped
 host_pid=""  # the program that lends the window, while it runs
 
@@ -337,8 +336,7 @@ check_bad_ids() {
 
 main() {
   unset WAYLAND_DISPLAY SDL_VIDEODRIVER XSCREENSAVER_WINDOW
-  start_xvfb
-  echo "# Xvfb on $DISPLAY"
+  start_display
   check_window_id
   check_screensaver_window
   check_root
