@@ -32,7 +32,7 @@ struct TFloatAnimationSettings {
   bool AutoReverse;
 };
 
-TFloatAnimation* StoredAnimation(TfPrincipale* window, const char* name, TFmxObject* parent,
+TFloatAnimation* StoredAnimation(TfPrincipale* window, const char* name, TTreeComponent* parent,
                                  const TFloatAnimationSettings& settings) {
   auto* animation = Stored<TFloatAnimation>(window, name);
   animation->SetParent(parent);

@@ -163,7 +163,7 @@ TEST(AnimationClockTest, AnimationsThatOutliveTheirClockLetGoOfIt) {
   auto* form = new TForm(nullptr);
   auto* child = new TFloatAnimation(nullptr);
   auto* emigrant = new TFloatAnimation(nullptr);
-  TFmxObject elsewhere(nullptr);
+  TTreeComponent elsewhere(nullptr);
   for (TFloatAnimation* animation : {child, emigrant}) {
     animation->SetParent(form);
     animation->SetPropertyName("Tag");

@@ -15,10 +15,10 @@ using namespace framework;
 namespace {
 
 // Records its own destruction, to show who released it.
-class Probe : public TFmxObject {
+class Probe : public TTreeComponent {
  public:
   Probe(TComponent* owner, std::string name, std::vector<std::string>& log)
-      : TFmxObject(owner), fLabel(std::move(name)), fLog(log) {}
+      : TTreeComponent(owner), fLabel(std::move(name)), fLog(log) {}
   ~Probe() override { fLog.push_back(fLabel); }
 
  private:
@@ -45,9 +45,9 @@ TEST(ComponentTest, OwnerAndParentEachReleaseWhatTheyHold) {
 }
 
 TEST(ComponentTest, ReparentingMovesTheChildAndCyclesAreRefused) {
-  TFmxObject a(nullptr);
-  TFmxObject b(nullptr);
-  auto* child = new TFmxObject(nullptr);
+  TTreeComponent a(nullptr);
+  TTreeComponent b(nullptr);
+  auto* child = new TTreeComponent(nullptr);
   child->SetParent(&a);
   child->SetParent(&b);
   EXPECT_TRUE(a.Children().empty());
@@ -108,7 +108,7 @@ TEST(ComponentTest, AFormFindsItsViewportsAmongItsChildren) {
   auto* first = new TViewport3D(&form);
   auto* group = new TDummy(&form);
   auto* second = new TViewport3D(&form);
-  for (TFmxObject* child : std::vector<TFmxObject*>{first, group, second}) child->SetParent(&form);
+  for (TTreeComponent* child : std::vector<TTreeComponent*>{first, group, second}) child->SetParent(&form);
   std::vector<TViewport3D*> viewports;
   for (TViewport3D* viewport : form.Viewports()) viewports.push_back(viewport);
   EXPECT_EQ(viewports, (std::vector<TViewport3D*>{first, second}));

@@ -93,7 +93,7 @@ class RenderTest : public testing::Test {
     return window;
   }
 
-  TQuorGrass* Card(TFmxObject* parent, TMaterialSource* material, float x, float z) {
+  TQuorGrass* Card(TTreeComponent* parent, TMaterialSource* material, float x, float z) {
     auto* card = new TQuorGrass(nullptr);
     card->SetWidth(5);
     card->SetHeight(5);

@@ -25,7 +25,7 @@ TAnimation::~TAnimation() { Stop(); }
 
 // The form the animation sits on, or failing that the form that owns it.
 TAnimationClock* TAnimation::Clock() {
-  for (TFmxObject* p = this; p; p = p->Parent())
+  for (TTreeComponent* p = this; p; p = p->Parent())
     if (auto* form = dynamic_cast<TForm*>(p)) return &form->AnimationClock();
   for (TComponent* p = Owner(); p; p = p->Owner())
     if (auto* form = dynamic_cast<TForm*>(p)) return &form->AnimationClock();
@@ -37,7 +37,7 @@ void TAnimation::SetDuration(double Value) {
 }
 
 void TAnimation::Loaded() {
-  TFmxObject::Loaded();
+  TTreeComponent::Loaded();
   if (fEnabled) Start();
 }
 

@@ -15,9 +15,9 @@ class TAnimationClock;
 enum class TInterpolationType { Linear, Quadratic, Sinusoidal };
 double Ease(TInterpolationType Interpolation, double Progress);
 
-class TAnimation : public TFmxObject {
+class TAnimation : public TTreeComponent {
  public:
-  explicit TAnimation(TComponent* AOwner) : TFmxObject(AOwner) {}
+  explicit TAnimation(TComponent* AOwner) : TTreeComponent(AOwner) {}
   ~TAnimation() override;
 
   // Seconds.

@@ -33,12 +33,12 @@ std::optional<TPropertyInfo> TComponent::FindProperty(std::string_view Name) {
   return TPersistent::FindProperty(Name);
 }
 
-TFmxObject::~TFmxObject() {
+TTreeComponent::~TTreeComponent() {
   while (!fChildren.empty()) delete fChildren.back();
   if (fParent) Remove(fParent->fChildren, this);
 }
 
-void TFmxObject::SetParent(TFmxObject* Value) {
+void TTreeComponent::SetParent(TTreeComponent* Value) {
   if (Value == fParent) return;
   for (auto* p = Value; p; p = p->fParent)
     if (p == this) throw std::invalid_argument("an object cannot become its own descendant");

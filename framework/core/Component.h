@@ -46,14 +46,14 @@ class TComponent : public TPersistent {
 
 // A component that can sit in the parent tree. A parent releases the children it still holds
 // when it is destroyed, whoever owns them.
-class TFmxObject : public TComponent {
+class TTreeComponent : public TComponent {
  public:
-  explicit TFmxObject(TComponent* AOwner) : TComponent(AOwner) {}
-  ~TFmxObject() override;
+  explicit TTreeComponent(TComponent* AOwner) : TComponent(AOwner) {}
+  ~TTreeComponent() override;
 
-  TFmxObject* Parent() const { return fParent; }
-  void SetParent(TFmxObject* Value);
-  const std::vector<TFmxObject*>& Children() const { return fChildren; }
+  TTreeComponent* Parent() const { return fParent; }
+  void SetParent(TTreeComponent* Value);
+  const std::vector<TTreeComponent*>& Children() const { return fChildren; }
 
   // A cheap check of kind for the paint, which visits every object of the scene each frame.
   virtual TControl3D* AsControl3D() { return nullptr; }
@@ -62,8 +62,8 @@ class TFmxObject : public TComponent {
   virtual void ParentChanged() {}
 
  private:
-  TFmxObject* fParent = nullptr;
-  std::vector<TFmxObject*> fChildren;
+  TTreeComponent* fParent = nullptr;
+  std::vector<TTreeComponent*> fChildren;
 };
 
 }  // namespace framework

@@ -7,7 +7,7 @@
 
 namespace framework {
 
-TControl3D::TControl3D(TComponent* AOwner) : TFmxObject(AOwner) {
+TControl3D::TControl3D(TComponent* AOwner) : TTreeComponent(AOwner) {
   fPosition.OnChange = [this] { TransformChanged(); };
   fRotationAngle.OnChange = [this] { TransformChanged(); };
 }
@@ -33,7 +33,7 @@ float TControl3D::AbsoluteOpacity() const {
 }
 
 TViewport3D* TControl3D::Viewport() const {
-  for (TFmxObject* p = Parent(); p; p = p->Parent())
+  for (TTreeComponent* p = Parent(); p; p = p->Parent())
     if (auto* viewport = dynamic_cast<TViewport3D*>(p)) return viewport;
   return nullptr;
 }
@@ -50,7 +50,7 @@ std::optional<TPropertyInfo> TControl3D::FindProperty(std::string_view Name) {
   if (SameText(Name, "Height")) return TPropertyInfo{TKind::Float, [this](float v) { SetHeight(v); }};
   if (SameText(Name, "Depth")) return TPropertyInfo{TKind::Float, [this](float v) { SetDepth(v); }};
   if (SameText(Name, "Opacity")) return TPropertyInfo{TKind::Float, [this](float v) { SetOpacity(v); }};
-  return TFmxObject::FindProperty(Name);
+  return TTreeComponent::FindProperty(Name);
 }
 
 }  // namespace framework

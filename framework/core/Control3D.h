@@ -12,7 +12,7 @@ namespace framework {
 class TContext3D;
 class TViewport3D;
 
-class TControl3D : public TFmxObject {
+class TControl3D : public TTreeComponent {
  public:
   explicit TControl3D(TComponent* AOwner);
 

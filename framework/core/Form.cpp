@@ -35,7 +35,7 @@ void TForm::AfterConstruction() {
 
 std::vector<TViewport3D*> TForm::Viewports() const {
   std::vector<TViewport3D*> viewports;
-  for (TFmxObject* child : Children())
+  for (TTreeComponent* child : Children())
     if (auto* viewport = dynamic_cast<TViewport3D*>(child)) viewports.push_back(viewport);
   return viewports;
 }

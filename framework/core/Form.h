@@ -33,9 +33,9 @@ struct TBrush {
   TGradient Gradient;
 };
 
-class TForm : public TFmxObject {
+class TForm : public TTreeComponent {
  public:
-  explicit TForm(TComponent* AOwner) : TFmxObject(AOwner) {}
+  explicit TForm(TComponent* AOwner) : TTreeComponent(AOwner) {}
   ~TForm() override;
 
   const std::string& Caption() const { return fCaption; }

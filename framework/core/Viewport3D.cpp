@@ -47,8 +47,8 @@ void TViewport3D::Paint() {
 }
 
 // A control is drawn before its children; an invisible one hides its whole subtree.
-void TViewport3D::RenderChildren(const TFmxObject& Parent, const glm::mat4& ParentMatrix, float ParentOpacity) {
-  for (TFmxObject* child : Parent.Children()) {
+void TViewport3D::RenderChildren(const TTreeComponent& Parent, const glm::mat4& ParentMatrix, float ParentOpacity) {
+  for (TTreeComponent* child : Parent.Children()) {
     TControl3D* control = child->AsControl3D();
     if (!control || !control->Visible()) continue;
     control->fPaintMatrix = ParentMatrix * control->LocalMatrix();

@@ -10,9 +10,9 @@ namespace framework {
 
 enum class TAlignLayout { None, Client };
 
-class TViewport3D : public TFmxObject {
+class TViewport3D : public TTreeComponent {
  public:
-  using TFmxObject::TFmxObject;
+  using TTreeComponent::TTreeComponent;
 
   // The colour the 3D image is cleared to before the scene is drawn; claNull lets the form's
   // fill show wherever nothing is drawn.
@@ -49,7 +49,7 @@ class TViewport3D : public TFmxObject {
   const TContext3D& Context() const { return fContext; }
 
  private:
-  void RenderChildren(const TFmxObject& Parent, const glm::mat4& ParentMatrix, float ParentOpacity);
+  void RenderChildren(const TTreeComponent& Parent, const glm::mat4& ParentMatrix, float ParentOpacity);
 
   TAlphaColor fColor = 0xFFFFFFFF;
   float fOpacity = 1;
