@@ -37,15 +37,6 @@ Shows a meadow of grass and flowering plants swaying in the wind, until the wind
   --version             show the version and exit
 )";
 
-[[noreturn]] void Bad(std::string_view option, std::string_view why) {
-  throw TCommandLineError(std::string(option).append(": ").append(why));
-}
-
-std::string Quoted(std::string_view text) {
-  std::string quoted = "'";
-  return quoted.append(text).append("'");
-}
-
 template <class T>
 T Number(std::string_view option, std::string_view text, T least, T most = std::numeric_limits<T>::max()) {
   T value{};
@@ -56,22 +47,6 @@ T Number(std::string_view option, std::string_view text, T least, T most = std::
   if (value < least) Bad(option, "must be at least " + std::to_string(least));
   if (value > most) Bad(option, "must be at most " + std::to_string(most));
   return value;
-}
-
-// Decimal, or hexadecimal after 0x, as X11 tools and screensaver daemons write window ids.
-std::uintptr_t WindowId(std::string_view option, std::string_view text) {
-  std::string_view digits = text;
-  int base = 10;
-  if (digits.starts_with("0x") || digits.starts_with("0X")) {
-    digits.remove_prefix(2);
-    base = 16;
-  }
-  std::uintptr_t id = 0;
-  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id, base);
-  if (error == std::errc::result_out_of_range) Bad(option, Quoted(text) + " is too large to be a window id");
-  if (error != std::errc() || end != digits.data() + digits.size() || digits.empty() || id == 0)
-    Bad(option, Quoted(text) + " is not a window id (decimal, or hexadecimal after 0x)");
-  return id;
 }
 
 void ParseSize(std::string_view text, framework::TRunOptions& run) {
@@ -119,10 +94,8 @@ bool ReplaceOneFile(const std::filesystem::path& first, const std::filesystem::p
 }
 
 // A window another program lends keeps its own size, and drawing in one opens no other.
-void CheckHostWindow(const TCommandLine& line, std::string_view lender) {
-  const framework::TRunOptions& run = line.Run;
-  if (line.Root && run.HostWindow) Bad("--root", "cannot go with --window-id");
-  if (run.Offscreen) Bad(lender, "cannot go with --offscreen");
+void CheckLentWindow(const framework::TRunOptions& run, bool offscreen, std::string_view lender) {
+  if (offscreen) Bad(lender, "cannot go with --offscreen");
   if (run.ClientWidth) Bad("--size", "cannot go with " + std::string(lender) + ", whose window keeps its own size");
   if (run.FullScreen)
     Bad("--fullscreen", "cannot go with " + std::string(lender) + ", whose window keeps its own size");
@@ -134,6 +107,9 @@ std::string Usage(std::string_view ProgramName) { return "Usage: " + std::string
 
 TCommandLine ParseCommandLine(std::span<const char* const> Arguments, const char* ScreensaverWindow) {
   TCommandLine line;
+  bool offscreen = false;
+  bool root = false;
+  std::optional<std::uintptr_t> windowId;
   for (std::size_t i = 0; i < Arguments.size(); ++i) {
     std::string_view option = Arguments[i];
     std::optional<std::string_view> attached;
@@ -158,13 +134,13 @@ TCommandLine ParseCommandLine(std::span<const char* const> Arguments, const char
     else if (option == "--tick-ms")
       line.Run.FixedTick = std::chrono::milliseconds(Number<int>(option, value(), 1, kMaxTickMs));
     else if (option == "--offscreen")
-      line.Run.Offscreen = flag();
+      offscreen = flag();
     else if (option == "--fullscreen")
       line.Run.FullScreen = flag();
     else if (option == "--size")
       ParseSize(value(), line.Run);
     else if (option == "--screenshot")
-      line.Run.ScreenshotPath = WritablePath(option, value());
+      line.ScreenshotPath = WritablePath(option, value());
     else if (option == "--dump-scene")
       line.DumpScenePath = WritablePath(option, value());
     else if (option == "--blades")
@@ -172,9 +148,9 @@ TCommandLine ParseCommandLine(std::span<const char* const> Arguments, const char
     else if (option == "--stats")
       line.Run.FrameStats = flag();
     else if (option == "--window-id")
-      line.Run.HostWindow = WindowId(option, value());
+      windowId = WindowHandle(option, value());
     else if (option == "--root")
-      line.Root = flag();
+      root = flag();
     else if (option == "--help")
       line.Help = flag();
     else if (option == "--version")
@@ -182,21 +158,30 @@ TCommandLine ParseCommandLine(std::span<const char* const> Arguments, const char
     else
       Bad(option, "unknown option (see --help)");
   }
-  if (line.Run.HostWindow) {
-    CheckHostWindow(line, "--window-id");
-  } else if (line.Root) {
-    CheckHostWindow(line, "--root");
+  // Help and version are answered whatever else the line or the environment says.
+  if (line.Help || line.Version) return line;
+  if (root && windowId) Bad("--root", "cannot go with --window-id");
+  framework::TRunOptions& run = line.Run;
+  if (offscreen) run.Surface = framework::TSurfaceKind::Offscreen;
+  if (windowId) {
+    CheckLentWindow(run, offscreen, "--window-id");
+    run.Surface = framework::TSurfaceKind::LentWindow;
+    run.LentWindow = *windowId;
+  } else if (root) {
+    CheckLentWindow(run, offscreen, "--root");
+    run.Surface = framework::TSurfaceKind::RootWindow;
   }
-  // The daemon sets it for its module alone, so it stands for --window-id in any run that draws.
-  if (ScreensaverWindow && *ScreensaverWindow && !line.Run.HostWindow && !line.Run.Offscreen) {
-    line.Run.HostWindow = WindowId("XSCREENSAVER_WINDOW", ScreensaverWindow);
-    line.Root = false;
-    CheckHostWindow(line, "XSCREENSAVER_WINDOW");
+  // The daemon sets it for its module alone, so it stands for --window-id in any run that draws,
+  // and wins over --root as it does over every module's root window.
+  if (ScreensaverWindow && *ScreensaverWindow && !windowId && !offscreen) {
+    CheckLentWindow(run, offscreen, "XSCREENSAVER_WINDOW");
+    run.Surface = framework::TSurfaceKind::LentWindow;
+    run.LentWindow = WindowHandle("XSCREENSAVER_WINDOW", ScreensaverWindow);
   }
-  if (line.Run.FrameLimit == 0 && !line.Run.ScreenshotPath.empty())
-    Bad("--screenshot", "needs at least one frame to be drawn");
-  if (!line.Run.ScreenshotPath.empty() && !line.DumpScenePath.empty() &&
-      ReplaceOneFile(line.Run.ScreenshotPath, line.DumpScenePath))
+  if (run.FrameLimit == 0 && !line.ScreenshotPath.empty()) Bad("--screenshot", "needs at least one frame to be drawn");
+  if (!line.ScreenshotPath.empty() && !line.DumpScenePath.empty() &&
+      ReplaceOneFile(line.ScreenshotPath, line.DumpScenePath))
     Bad("--dump-scene", Quoted(line.DumpScenePath) + " is the --screenshot file too");
+  run.KeepLastFrame = !line.ScreenshotPath.empty();
   return line;
 }

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
-#include "core/RunOptions.h"
+#include "OptionValue.h"
+#include "device/RunOptions.h"
 
 // One minute, the period of the whole motion: a longer step shows nothing a shorter one cannot.
 constexpr int kMaxTickMs = 60'000;
@@ -17,26 +17,23 @@ constexpr int kMaxTickMs = 60'000;
 // A million cards take some 1.4 GB and minutes a frame on a software rasteriser.
 constexpr int kMaxBlades = 1'000'000;
 
+// Everything a run is asked for, resolved: where it draws, how its clock and loop go, the meadow
+// it lays out, and what it writes at the end.
 struct TCommandLine {
   framework::TRunOptions Run;
-  // Draw on the root window, which is found once the display is open. A window the screensaver
-  // daemon names wins, as it does over every module's root window.
-  bool Root = false;
+  // Lay the meadow out from this seed rather than the clock.
   std::optional<std::uint64_t> Seed;
   std::optional<int> Blades;
+  std::string ScreenshotPath;
   std::string DumpScenePath;
   bool Help = false;
   bool Version = false;
 };
 
-// A bad option or value; the message names the option.
-struct TCommandLineError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
 // Takes the arguments after the program name, and what XSCREENSAVER_WINDOW says, where the
 // screensaver daemon set it: the window it lends its module, as --window-id names one. Output
 // paths are checked for being writable, so that a run never ends with its work thrown away.
+// With --help or --version nothing else is looked at.
 TCommandLine ParseCommandLine(std::span<const char* const> Arguments, const char* ScreensaverWindow = nullptr);
 
 // The help, naming the program as it was started.

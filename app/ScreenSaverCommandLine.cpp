@@ -1,26 +1,8 @@
 #include "ScreenSaverCommandLine.h"
 
 #include <cctype>
-#include <charconv>
 #include <string>
 #include <string_view>
-
-namespace {
-
-[[noreturn]] void Bad(std::string_view option, std::string_view why) {
-  throw TCommandLineError(std::string(option).append(": ").append(why));
-}
-
-// Windows hands windows over as unsigned decimal numbers; 0 is no window at all.
-std::uintptr_t WindowHandle(std::string_view option, std::string_view text) {
-  std::uintptr_t handle = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), handle);
-  if (error != std::errc() || end != text.data() + text.size() || text.empty() || handle == 0)
-    Bad(option, std::string("'").append(text).append("' is not a window handle"));
-  return handle;
-}
-
-}  // namespace
 
 TScreenSaverCommand ParseScreenSaverCommandLine(std::span<const char* const> Arguments) {
   TScreenSaverCommand command;
@@ -47,12 +29,13 @@ TScreenSaverCommand ParseScreenSaverCommandLine(std::span<const char* const> Arg
   switch (letter) {
     case 's':
       if (value) Bad(option, "takes no value");
-      command.Run.FullScreen = true;
-      command.Run.EndOnInput = true;
+      command.Line.Run.FullScreen = true;
+      command.Line.Run.EndOnInput = true;
       break;
     case 'p':
       if (!value) Bad(option, "needs the window handle of the preview");
-      command.Run.HostWindow = WindowHandle(option, *value);
+      command.Line.Run.Surface = framework::TSurfaceKind::LentWindow;
+      command.Line.Run.LentWindow = WindowHandle(option, *value);
       break;
     default:
       command.Settings = true;

@@ -8,7 +8,6 @@
 #include <span>
 
 #include "CommandLine.h"
-#include "core/RunOptions.h"
 
 struct TScreenSaverCommand {
   // Say that there are no settings, and nothing else.
@@ -16,7 +15,7 @@ struct TScreenSaverCommand {
   // The settings dialog that the message belongs to, when Windows named one.
   std::optional<std::uintptr_t> SettingsOwner;
   // How to run the meadow otherwise.
-  framework::TRunOptions Run;
+  TCommandLine Line;
 };
 
 // Takes the arguments after the program name. Letters in either case, after / or -, with a

@@ -4,25 +4,43 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "SceneDump.h"
 #include "core/Random.h"
 #include "device/Diagnostics.h"
+#include "device/OutputFile.h"
 #include "principale.h"
 
-int RunMeadow(framework::TApplication& Application, const TCommandLine& Line) {
-  if (Line.Seed) framework::PinRandomSeed(*Line.Seed);
-  if (Line.Blades) TfPrincipale::SetBladeCount(*Line.Blades);
+namespace {
 
-  Application.SetRunOptions(Line.Run);
-  Application.Initialize();
-  Application.CreateForm(fPrincipale);
+// A run's outputs, once it has run its course: the picture it ended on, then the scene's state.
+void WriteOutputs(const framework::TApplication& Application, const TCommandLine& Line) {
+  if (!Line.ScreenshotPath.empty()) {
+    if (Application.FrameCount() == 0)
+      throw std::runtime_error("no frame was drawn, so there is no screenshot to write");
+    const std::vector<std::uint8_t> png = Application.LastFrame().ToPng();
+    framework::WriteOutputFile(Line.ScreenshotPath, std::as_bytes(std::span(png)));
+  }
+  if (!Line.DumpScenePath.empty())
+    WriteSceneDump(DumpScene(*fPrincipale, framework::RandSeed(), Application.FrameCount()), Line.DumpScenePath);
+}
+
+}  // namespace
+
+int RunMeadow(framework::TApplication& Application, const TCommandLine& Line) {
+  Application.Initialize(Line.Run);
+  Application.CreateForm(fPrincipale, [&Line](TfPrincipale& form) {
+    form.SetSeed(Line.Seed);
+    if (Line.Blades) form.SetBladeCount(*Line.Blades);
+  });
   Application.Run();
 
-  if (Application.ExitCode() == 0 && fPrincipale && !Line.DumpScenePath.empty()) {
+  if (Application.ExitCode() == 0 && fPrincipale) {
     try {
-      WriteSceneDump(DumpScene(*fPrincipale, framework::RandomSeed(), Application.FrameCount()), Line.DumpScenePath);
+      WriteOutputs(Application, Line);
     } catch (const std::exception& error) {
       framework::Report(error.what());
       return kRunFailed;

@@ -1,8 +1,6 @@
 // Sylvaro: a meadow of grass and flowering plants swaying in the wind.
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
-#include <string>
 
 #include "CommandLine.h"
 #include "Startup.h"
@@ -23,14 +21,6 @@ int main(int argc, char** argv) {
     std::fputs(line.Help ? Usage(framework::platform::ProgramName()).c_str() : kVersion, stdout);
     if (!line.Help) std::fputc('\n', stdout);
     return StandardOutputWritten() ? 0 : kRunFailed;
-  }
-  if (line.Root) {
-    try {
-      line.Run.HostWindow = framework::platform::RootWindowId();
-    } catch (const std::exception& error) {
-      framework::Report(std::string("--root: ") + error.what());
-      return kRunFailed;
-    }
   }
   return RunMeadow(application, line);
 }

@@ -89,7 +89,10 @@ TfPrincipale::TfPrincipale(TComponent* AOwner) : TForm(AOwner) {
 }
 
 void TfPrincipale::FormCreate(TComponent*) {
-  Randomize();
+  if (fSeed)
+    SetRandSeed(*fSeed);
+  else
+    Randomize();
   for (int i = 0; i < fBladeCount; ++i) {
     // The largest meadows take seconds to build: a request to quit ends the building at once.
     if (QuitRequested()) return;

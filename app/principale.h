@@ -3,6 +3,9 @@
 // window is created, and the ticker's handler that keeps the scene redrawing.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "core/Animation.h"
 #include "core/Control3D.h"
 #include "core/Form.h"
@@ -26,11 +29,14 @@ class TfPrincipale : public framework::TForm {
   void FormKeyDown(framework::TComponent* Sender, framework::TKey Key, framework::TShiftState Shift);
 
   // How many blades FormCreate makes, for measuring runs; 600 unless changed beforehand.
-  static int BladeCount() { return fBladeCount; }
-  static void SetBladeCount(int Value) { fBladeCount = Value; }
+  int BladeCount() const { return fBladeCount; }
+  void SetBladeCount(int Value) { fBladeCount = Value; }
+  // The seed FormCreate lays the meadow out from, for runs that must be reproduced; none: the clock.
+  void SetSeed(std::optional<std::uint64_t> Value) { fSeed = Value; }
 
  private:
-  static inline int fBladeCount = 600;
+  int fBladeCount = 600;
+  std::optional<std::uint64_t> fSeed;
 };
 
 extern TfPrincipale* fPrincipale;

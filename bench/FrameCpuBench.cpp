@@ -5,13 +5,12 @@
 
 #include <chrono>
 
-#include "core/Random.h"
 #include "principale.h"
 
 static void FrameCpu(benchmark::State& state) {
-  TfPrincipale::SetBladeCount(static_cast<int>(state.range(0)));
-  framework::PinRandomSeed(1);
   TfPrincipale window(nullptr);
+  window.SetBladeCount(static_cast<int>(state.range(0)));
+  window.SetSeed(1);
   window.AfterConstruction();
   for (auto _ : state) {
     window.AnimationClock().Tick(std::chrono::milliseconds(10));

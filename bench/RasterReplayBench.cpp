@@ -13,10 +13,10 @@
 #include <exception>
 #include <string_view>
 
-#include "core/Random.h"
-#include "device/FrameStats.h"
-#include "device/Platform.h"
-#include "device/Renderer.h"
+#include "core/Frame.h"
+#include "core/FrameStats.h"
+#include "device/GlContext.h"
+#include "device/GlRenderer.h"
 #include "principale.h"
 
 namespace {
@@ -67,18 +67,18 @@ TOptions Parse(int argc, char** argv) {
   return options;
 }
 
-// The main window as the program builds it, with the meadow laid out from Seed: the seed is
-// taken when the meadow is laid out, in AfterConstruction, not when the window is made.
+// The main window as the program builds it, with its meadow laid out from Seed.
 struct TMeadow {
-  explicit TMeadow(unsigned long long Seed) {
-    framework::PinRandomSeed(Seed);
+  explicit TMeadow(const TOptions& Options) {
+    Window.SetSeed(Options.Seed);
+    Window.SetBladeCount(Options.Blades);
     Window.AfterConstruction();
   }
   TfPrincipale Window{nullptr};
 };
 
 template <class Draw>
-double TimedMs(const framework::Renderer& renderer, Draw&& drawFrame) {
+double TimedMs(framework::TRenderer& renderer, Draw&& drawFrame) {
   const auto start = TClock::now();
   drawFrame();
   // Without waiting for the device, the time would only be that of handing it the work.
@@ -88,38 +88,40 @@ double TimedMs(const framework::Renderer& renderer, Draw&& drawFrame) {
 
 // Kept as the program's --stats keeps them, so that the figures can be set side by side.
 struct TPaired {
-  framework::FrameStats Whole, Replay;
+  framework::TFrameStats Whole, Replay;
   std::size_t RecordedBytes = 0;
 };
 
-// Frame by frame: the whole frame as the program draws it, then the same frame again from the
-// recording the whole frame left behind, with no scene work but the draw. Taking the two in
+// Frame by frame: the whole frame as the program draws it, then the same frame again from a copy
+// of the recording the whole frame left behind, with no scene work but the draw. Taking the two in
 // turn lets both see the same load on a shared machine, and one recording at a time is all
 // the memory it needs; a recording made by another window would point at other materials and
 // make the device upload the textures again on every switch.
-TPaired Measure(framework::Renderer& renderer, TfPrincipale& window, int frames) {
+TPaired Measure(framework::TRenderer& renderer, TfPrincipale& window, int frames) {
   TPaired times;
+  framework::TFrame frame;
+  framework::TFrame replayed;
   TContext3D recorded;
   for (int i = 0; i < frames; ++i) {
     // As the program steps with a fixed tick: the first frame shows the scene as it was built.
     // The tick stays outside the timed span, as it does in the program's own --stats.
     if (i > 0) window.AnimationClock().Tick(kTick);
-    times.Whole.Add(TimedMs(renderer, [&] { renderer.Paint(window, kWidth, kHeight); }));
+    times.Whole.Add(TimedMs(renderer, [&] {
+      framework::RecordFrame(window, kWidth, kHeight, frame);
+      renderer.Draw(frame);
+    }));
     recorded = window.Viewport3D->Context();
+    replayed = frame;
+    replayed.Scenes.front().Scene = &recorded;
     times.RecordedBytes = std::max(times.RecordedBytes, recorded.Vertices().size() * sizeof(framework::TSceneVertex) +
                                                             recorded.Indices().size() * sizeof(std::uint32_t));
-    times.Replay.Add(TimedMs(renderer, [&] {
-      renderer.BeginFrame(kWidth, kHeight);
-      renderer.DrawFill(window.Fill());
-      renderer.DrawScene(window, *window.Viewport3D, recorded);
-      renderer.EndFrame();
-    }));
+    times.Replay.Add(TimedMs(renderer, [&] { renderer.Draw(replayed); }));
   }
   return times;
 }
 
 // The median and the 95th percentile, as the program's --stats takes them.
-void PrintFigures(const char* label, framework::FrameStats& times) {
+void PrintFigures(const char* label, framework::TFrameStats& times) {
   std::printf("%-7s median %.3f ms  p95 %.3f ms\n", label, times.Percentile(0.5), times.Percentile(0.95));
 }
 
@@ -127,11 +129,9 @@ void PrintFigures(const char* label, framework::FrameStats& times) {
 
 int main(int argc, char** argv) {
   const TOptions options = Parse(argc, argv);
-  TfPrincipale::SetBladeCount(options.Blades);
   try {
-    framework::OffscreenContext context;
-    framework::Renderer renderer;
-    TMeadow meadow(options.Seed);
+    framework::GlRenderer renderer(std::make_unique<framework::OffscreenGlContext>());
+    TMeadow meadow(options);
     TPaired times = Measure(renderer, meadow.Window, options.Frames);
     if (renderer.Errors().Count() > 0) {
       std::fprintf(stderr, "raster_replay_bench: the device reported OpenGL errors\n");

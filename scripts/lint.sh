@@ -14,11 +14,11 @@ install_missing clang-format clang-tidy shellcheck jq
 mapfile -t scripts < <(git ls-files '*.sh' .ci/run)
 shellcheck -x "${scripts[@]}"
 
-# The layers below the device layer draw nothing and open nothing: the core, the card and the
-# painters may not name SDL, OpenGL, a window system or the device layer. Each target's include
-# folders keep most wrong turns from compiling; the framework's two layers share a folder, so
-# this is what keeps the core from reaching into the device layer.
-if git grep -nE '^#include [<"](SDL|epoxy/|EGL/|GL/|X11/|windows\.h|device/)' -- framework/core components assets; then
+# The layers below the device layer draw nothing and open nothing: the core, its null twins, the
+# card and the painters may not name SDL, OpenGL, a window system or the device layer. Each
+# layer's include folder already keeps such a line from compiling; this is the second line, for
+# a header found some other way.
+if git grep -nE '^#include [<"](SDL|epoxy/|EGL/|GL/|X11/|windows\.h|device/)' -- framework/core framework/null components assets; then
   echo "lint: a layer below the device layer includes SDL, OpenGL, a window system or the device layer" >&2
   exit 1
 fi

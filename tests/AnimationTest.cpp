@@ -181,7 +181,7 @@ namespace {
 class SceneMotion : public testing::Test {
  protected:
   void SetUp() override {
-    PinRandomSeed(5);
+    fWindow.SetSeed(5);
     fWindow.AfterConstruction();
   }
   void Advance(double seconds) {

@@ -71,15 +71,15 @@ std::string Described(const TCommandLine& line) {
   if (run.FrameLimit) out << " frames=" << *run.FrameLimit;
   if (run.FixedTick)
     out << " tick=" << std::chrono::duration_cast<std::chrono::milliseconds>(*run.FixedTick).count() << "ms";
-  if (run.Offscreen) out << " offscreen";
+  if (run.Surface == framework::TSurfaceKind::Offscreen) out << " offscreen";
   if (run.ClientWidth || run.ClientHeight)
     out << " size=" << run.ClientWidth.value_or(-1) << "x" << run.ClientHeight.value_or(-1);
-  if (!run.ScreenshotPath.empty()) out << " screenshot=" << run.ScreenshotPath;
+  if (!line.ScreenshotPath.empty()) out << " screenshot=" << line.ScreenshotPath;
   if (!line.DumpScenePath.empty()) out << " dump-scene=" << line.DumpScenePath;
   if (line.Blades) out << " blades=" << *line.Blades;
   if (run.FrameStats) out << " stats";
-  if (run.HostWindow) out << " window=" << *run.HostWindow;
-  if (line.Root) out << " root";
+  if (run.Surface == framework::TSurfaceKind::LentWindow) out << " window=" << run.LentWindow;
+  if (run.Surface == framework::TSurfaceKind::RootWindow) out << " root";
   if (line.Help) out << " help";
   if (line.Version) out << " version";
   const std::string text = out.str();
@@ -152,7 +152,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The daemon's window stands for --window-id, and wins over the root window.
         CommandLineCase{"", "window=4194305", "0x400001"}, CommandLineCase{"--root", "window=4194305", "0x400001"},
         CommandLineCase{"--window-id 7", "window=7", "0x400001"},
-        CommandLineCase{"--offscreen", "offscreen", "0x400001"}, CommandLineCase{"", "", ""}),
+        CommandLineCase{"--offscreen", "offscreen", "0x400001"}, CommandLineCase{"", "", ""},
+        // Help and version are answered whatever else the line or the daemon says.
+        CommandLineCase{"--help", "help", "window"}, CommandLineCase{"--version --root --window-id 5", "version"}),
     TestName);
 
 // One line that names the option, so that a person sees at once which word to fix.

@@ -18,8 +18,8 @@ struct Blade {
 
 // Builds the main window as the application does and returns its meadow.
 std::vector<Blade> Meadow(std::uint64_t seed, std::unique_ptr<TfPrincipale>& window) {
-  framework::PinRandomSeed(seed);
   window = std::make_unique<TfPrincipale>(nullptr);
+  window->SetSeed(seed);
   window->AfterConstruction();
   std::vector<Blade> meadow;
   for (auto* child : window->Dummy->Children()) {

@@ -9,11 +9,11 @@
 #include <span>
 
 #include "QuorGrass.h"
-#include "core/Random.h"
+#include "core/Frame.h"
+#include "device/GlContext.h"
 #include "device/GlObject.h"
+#include "device/GlRenderer.h"
 #include "device/OutputFile.h"
-#include "device/Platform.h"
-#include "device/Renderer.h"
 #include "principale.h"
 
 using namespace framework;
@@ -78,8 +78,13 @@ TBitmap TopRedBottomBlue() {
 
 class RenderTest : public testing::Test {
  protected:
+  // Records the form into a frame of the given pixel size and draws it, as the frame loop does.
+  bool Paint(TForm& form, int width, int height) {
+    RecordFrame(form, width, height, fFrame);
+    return fRenderer.Draw(fFrame);
+  }
   TBitmap Render(TForm& form) {
-    EXPECT_TRUE(fRenderer.Paint(form, form.ClientWidth(), form.ClientHeight()));
+    EXPECT_TRUE(Paint(form, form.ClientWidth(), form.ClientHeight()));
     return fRenderer.ReadPixels();
   }
 
@@ -105,8 +110,8 @@ class RenderTest : public testing::Test {
     return card;
   }
 
-  OffscreenContext fContext;
-  Renderer fRenderer;
+  GlRenderer fRenderer{std::make_unique<OffscreenGlContext>()};
+  TFrame fFrame;
 };
 
 }  // namespace
@@ -284,8 +289,8 @@ TEST_F(RenderTest, ANewTextureShowsAtTheNextFrame) {
 }
 
 TEST_F(RenderTest, TheMeadowStandsOverTheGradient) {
-  PinRandomSeed(42);
   TfPrincipale window(nullptr);
+  window.SetSeed(42);
   window.AfterConstruction();
   TBitmap image = Render(window);
   EXPECT_TRUE(Near(Pixel(image, 320, 0), kSkyBlue)) << "the top edge is sky";
@@ -324,7 +329,7 @@ TEST_F(RenderTest, AnOpenGlErrorIsCaughtAndCountedOnce) {
 TEST_F(RenderTest, DebuggersSeeEachKindOfObjectByName) {
   if (!HasKhrDebug()) GTEST_SKIP() << "this context has no KHR_debug, so its objects take no names";
   auto window = EmptyWindow();
-  ASSERT_TRUE(fRenderer.Paint(*window, 640, 480));
+  ASSERT_TRUE(Paint(*window, 640, 480));
   auto bound = [](GLenum binding) {
     GLint name = 0;
     glGetIntegerv(binding, &name);
@@ -400,8 +405,8 @@ TEST_F(RenderTest, AFrameBeyondTheLargestTheDriverHoldsIsDrawnSmallerAndSaidOnce
 // to a single pixel and to nothing at all: the driver reports no error, and the view is whole
 // again afterwards.
 TEST_F(RenderTest, ManyFramesThroughChangingSizesRaiseNoOpenGlError) {
-  PinRandomSeed(11);
   TfPrincipale window(nullptr);
+  window.SetSeed(11);
   window.AfterConstruction();
   const int sizes[][2] = {{320, 240}, {1, 1}, {1, 300}, {300, 1}, {0, 0}, {64, 48}, {200, 150}, {0, 120}};
   for (int frame = 0; frame < 2000; ++frame) {
@@ -409,7 +414,7 @@ TEST_F(RenderTest, ManyFramesThroughChangingSizesRaiseNoOpenGlError) {
     window.SetClientWidth(size[0]);
     window.SetClientHeight(size[1]);
     window.AnimationClock().Tick(std::chrono::milliseconds(10));
-    fRenderer.Paint(window, size[0], size[1]);
+    Paint(window, size[0], size[1]);
   }
   EXPECT_EQ(fRenderer.Errors().Count(), 0) << fRenderer.Errors().First();
   window.SetClientWidth(640);

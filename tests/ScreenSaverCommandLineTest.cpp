@@ -25,9 +25,10 @@ std::string Described(const TScreenSaverCommand& command) {
   std::ostringstream out;
   if (command.Settings) out << " settings";
   if (command.SettingsOwner) out << " owner=" << *command.SettingsOwner;
-  if (command.Run.HostWindow) out << " preview=" << *command.Run.HostWindow;
-  if (command.Run.FullScreen) out << " fullscreen";
-  if (command.Run.EndOnInput) out << " end-on-input";
+  const framework::TRunOptions& run = command.Line.Run;
+  if (run.Surface == framework::TSurfaceKind::LentWindow) out << " preview=" << run.LentWindow;
+  if (run.FullScreen) out << " fullscreen";
+  if (run.EndOnInput) out << " end-on-input";
   const std::string text = out.str();
   return text.empty() ? text : text.substr(1);
 }

@@ -29,7 +29,5 @@ int main(int argc, char** argv) {
     framework::platform::ShowMessage("Sylvaro", kNoSettings, command.SettingsOwner);
     return 0;
   }
-  TCommandLine line;
-  line.Run = command.Run;
-  return RunMeadow(application, line);
+  return RunMeadow(application, command.Line);
 }

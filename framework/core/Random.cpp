@@ -1,7 +1,6 @@
 #include "core/Random.h"
 
 #include <chrono>
-#include <optional>
 
 namespace framework {
 
@@ -10,7 +9,6 @@ constexpr std::uint64_t kMultiplier = 6364136223846793005ULL;
 constexpr std::uint64_t kIncrement = 1442695040888963407ULL;
 
 TRandomGenerator gGenerator;
-std::optional<std::uint64_t> gPinnedSeed;
 std::uint64_t gSeed = 0;
 }  // namespace
 
@@ -44,14 +42,15 @@ std::uint32_t TRandomGenerator::Below(std::uint32_t Range) {
 }
 
 void Randomize() {
-  auto now = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-  gSeed = gPinnedSeed.value_or(now);
+  SetRandSeed(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+}
+
+void SetRandSeed(std::uint64_t Seed) {
+  gSeed = Seed;
   gGenerator.SetSeed(gSeed);
 }
 
-void PinRandomSeed(std::uint64_t Seed) { gPinnedSeed = Seed; }
-
-std::uint64_t RandomSeed() { return gSeed; }
+std::uint64_t RandSeed() { return gSeed; }
 
 std::uint32_t Random(std::uint32_t Range) { return gGenerator.Below(Range); }
 

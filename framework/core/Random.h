@@ -21,12 +21,12 @@ class TRandomGenerator {
   std::uint64_t fState = 0;
 };
 
-// Seeds the program's stream from the clock, or from the seed pinned by PinRandomSeed.
+// Seeds the program's stream from the clock.
 void Randomize();
-// Makes every later Randomize use Seed: for runs that must be reproduced.
-void PinRandomSeed(std::uint64_t Seed);
-// The seed the last Randomize used.
-std::uint64_t RandomSeed();
+// Seeds the program's stream with Seed: for runs that must be reproduced.
+void SetRandSeed(std::uint64_t Seed);
+// The seed the stream was last given.
+std::uint64_t RandSeed();
 // A uniformly distributed integer in 0 … Range − 1 from the program's stream.
 std::uint32_t Random(std::uint32_t Range);
 

@@ -1,18 +1,15 @@
-// The application object: creates the registered forms, gives the main one a window and runs
-// the message loop until that window closes.
+// The application object: creates the registered forms, opens the place the run's options name
+// for the main one, and runs the frame loop there until the run is over.
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
-#include <string_view>
-#include <utility>
+#include <type_traits>
 #include <vector>
 
+#include "core/Bitmap.h"
 #include "core/Form.h"
-#include "core/RunOptions.h"
-
-union SDL_Event;
+#include "device/RunOptions.h"
 
 namespace framework {
 
@@ -22,18 +19,17 @@ class TApplication : public TComponent {
   TApplication();
   ~TApplication() override;
 
-  // Must come before Initialize.
-  void SetRunOptions(TRunOptions Value) { fOptions = std::move(Value); }
-
-  // Starts the platform's services; a failure is reported when Run starts.
-  void Initialize();
+  // Starts the platform's services for a run as Options ask; a failure is reported when Run starts.
+  void Initialize(const TRunOptions& Options);
 
   // Registers a form class; Run creates the registered forms in order, stores each in its
-  // Reference, and the first becomes the main form.
+  // Reference, and the first becomes the main form. Prepare, when given, sees the form before
+  // its OnCreate does.
   template <class TFormClass>
-  void CreateForm(TFormClass*& Reference) {
-    fFormFactories.push_back([this, &Reference]() -> TForm* {
+  void CreateForm(TFormClass*& Reference, std::function<void(std::type_identity_t<TFormClass>&)> Prepare = {}) {
+    fFormFactories.push_back([this, &Reference, Prepare]() -> TForm* {
       Reference = new TFormClass(this);
+      if (Prepare) Prepare(*Reference);
       return Reference;
     });
   }
@@ -46,20 +42,12 @@ class TApplication : public TComponent {
   void Run();
   int ExitCode() const { return fExitCode; }
   long long FrameCount() const { return fFrameCount; }
+  // The last frame drawn, when the options asked to keep it; empty when no frame was drawn.
+  const TBitmap& LastFrame() const { return fLastFrame; }
 
  private:
   void CreateForms();
-  void RunMessageLoop();
-  // False when the event ends the loop.
-  bool HandleEvent(const SDL_Event& Event, const class Window* MainWindow, bool& Exposed);
-  // With EndOnInput: whether the event tells of someone at the keyboard or the mouse.
-  bool IsUserAtTheDesk(const SDL_Event& Event);
-  // The main form's client size becomes the window's.
-  void FollowClientSize(const class Window& MainWindow);
-  // Frames, median and 95th-percentile frame time, and frames per second over the whole run.
-  static void ReportFrameStats(class FrameStats& Stats, double Seconds);
-
-  static bool ShowsWindows(std::string_view VideoDriver);
+  void RunMainForm();
 
   TRunOptions fOptions;
   std::vector<std::function<TForm*()>> fFormFactories;
@@ -68,8 +56,7 @@ class TApplication : public TComponent {
   bool fInitialized = false;
   int fExitCode = 0;
   long long fFrameCount = 0;
-  // Where the pointer was when the first move was heard of, in the window's pixels.
-  std::optional<std::pair<int, int>> fPointerStart;
+  TBitmap fLastFrame;
 };
 
 }  // namespace framework

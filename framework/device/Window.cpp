@@ -22,7 +22,8 @@ std::string HostName(std::uintptr_t Host) {
   return "0x" + std::string(first, end);
 }
 
-void AskForContext() {
+// Before the window is made: on X11 its visual is chosen for OpenGL then, once and for all.
+void AskForOpenGl() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -30,20 +31,23 @@ void AskForContext() {
   // Multisampling happens in an offscreen target, so the window's own buffer needs none.
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-  // The program takes no drops, so its window does not offer to take them.
+}
+
+// The program takes no drops, so its window does not offer to take them.
+void RefuseDrops() {
   SDL_EventState(SDL_DROPFILE, SDL_DISABLE);
   SDL_EventState(SDL_DROPTEXT, SDL_DISABLE);
 }
 
 }  // namespace
 
-Window::Window(const std::string& Title, int Width, int Height, bool FullScreen) {
-  AskForContext();
+Window::Window(const std::string& Title, int Width, int Height, bool FullScreen, bool OpenGl) {
+  if (OpenGl) AskForOpenGl();
+  RefuseDrops();
   fWindow = SDL_CreateWindow(Title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, Width, Height,
-                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN |
-                                 (FullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+                             (OpenGl ? SDL_WINDOW_OPENGL : 0) | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                 SDL_WINDOW_HIDDEN | (FullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!fWindow) throw DeviceError(std::string("cannot open a window: ") + SDL_GetError());
-  CreateContext();
   platform::IgnoreDrops(fWindow);
   fScale = platform::WindowScale(fWindow);
   if (fScale != 1)
@@ -55,11 +59,12 @@ Window::Window(const std::string& Title, int Width, int Height, bool FullScreen)
 
 // SDL takes the window as it is; what it needs to hear of the window to follow it, the
 // platform asks for.
-Window::Window(std::uintptr_t Host) : fHost(Host) {
+Window::Window(std::uintptr_t Host, bool OpenGl) : fHost(Host) {
   if (const auto fault = platform::HostWindowFault(Host))
     throw DeviceError("cannot draw in window " + HostName(Host) + ": " + *fault);
-  AskForContext();
-  SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
+  if (OpenGl) AskForOpenGl();
+  RefuseDrops();
+  SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, OpenGl ? "1" : "0");
   std::uintptr_t drawnIn = 0;
   try {
     drawnIn = platform::WindowToDrawIn(Host);
@@ -69,26 +74,11 @@ Window::Window(std::uintptr_t Host) : fHost(Host) {
   // SDL takes either system's handle in the guise of a pointer.
   fWindow = SDL_CreateWindowFrom(reinterpret_cast<const void*>(drawnIn));  // NOLINT(performance-no-int-to-ptr)
   if (!fWindow) throw DeviceError("cannot draw in window " + HostName(Host) + ": " + SDL_GetError());
-  CreateContext();
   platform::FollowHostWindow(fWindow);
   fScale = platform::WindowScale(fWindow);
 }
 
-void Window::CreateContext() {
-  fContext = SDL_GL_CreateContext(fWindow);
-  if (!fContext) {
-    std::string error = SDL_GetError();
-    SDL_DestroyWindow(fWindow);
-    throw DeviceError("no OpenGL 3.3 core context: " + error);
-  }
-  // Without vsync the animation clock alone paces the frames.
-  if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
-}
-
-Window::~Window() {
-  SDL_GL_DeleteContext(fContext);
-  SDL_DestroyWindow(fWindow);
-}
+Window::~Window() { SDL_DestroyWindow(fWindow); }
 
 unsigned Window::Id() const { return SDL_GetWindowID(fWindow); }
 
@@ -97,15 +87,18 @@ void Window::CheckHost() const {
     throw DeviceError("the window it drew in, " + HostName(fHost) + ", has gone");
 }
 
-void Window::ClientSize(int& Width, int& Height) const {
-  SDL_GetWindowSize(fWindow, &Width, &Height);
-  Width = static_cast<int>(std::lround(Width / fScale));
-  Height = static_cast<int>(std::lround(Height / fScale));
+TSize Window::ClientSize() const {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(fWindow, &width, &height);
+  return {static_cast<int>(std::lround(width / fScale)), static_cast<int>(std::lround(height / fScale))};
 }
 
-void Window::DrawableSize(int& Width, int& Height) const { SDL_GL_GetDrawableSize(fWindow, &Width, &Height); }
-
-void Window::Present() { SDL_GL_SwapWindow(fWindow); }
+TSize Window::PixelSize() const {
+  TSize size;
+  SDL_GetWindowSizeInPixels(fWindow, &size.Width, &size.Height);
+  return size;
+}
 
 bool Window::FullScreen() const { return (SDL_GetWindowFlags(fWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 

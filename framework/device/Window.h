@@ -1,8 +1,11 @@
-// The one native window: an SDL window with an OpenGL 3.3 core context current on it.
+// A native window frames are shown in: one of the program's own, or one another program lent.
+// It knows nothing of the graphics API beyond making the window one that API can draw in.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "core/Surface.h"
 
 struct SDL_Window;
 
@@ -10,26 +13,27 @@ namespace framework {
 
 class Window {
  public:
-  // Width and Height are the client area in logical units. Throws DeviceError on failure.
-  Window(const std::string& Title, int Width, int Height, bool FullScreen);
+  // Width and Height are the client area in logical units; OpenGl asks for a window OpenGL can
+  // draw in. Throws DeviceError on failure.
+  Window(const std::string& Title, int Width, int Height, bool FullScreen, bool OpenGl);
   // Draws into Host, a window another program made (an X11 window id, a Windows HWND), at
   // whatever size it has, and leaves its title, keys and place alone. Throws DeviceError when
-  // Host names no window, or one OpenGL cannot draw in.
-  explicit Window(std::uintptr_t Host);
+  // Host names no window, or one that cannot be drawn in.
+  Window(std::uintptr_t Host, bool OpenGl);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
+  SDL_Window* Native() const { return fWindow; }
   unsigned Id() const;
   // Drawing into another program's window rather than one of its own.
   bool Hosted() const { return fHost != 0; }
   // Throws DeviceError once the host window has been destroyed: there is nothing left to draw in.
   void CheckHost() const;
   // The client area in logical units.
-  void ClientSize(int& Width, int& Height) const;
+  TSize ClientSize() const;
   // The client area in pixels, which exceeds the logical size on high-density screens.
-  void DrawableSize(int& Width, int& Height) const;
-  void Present();
+  TSize PixelSize() const;
 
   // Covering the monitor the window is on, at the desktop's own resolution.
   bool FullScreen() const;
@@ -38,11 +42,7 @@ class Window {
   bool Shown() const;
 
  private:
-  // Makes the OpenGL context on fWindow current, or destroys fWindow and throws.
-  void CreateContext();
-
   SDL_Window* fWindow = nullptr;
-  void* fContext = nullptr;
   std::uintptr_t fHost = 0;
   // Window-size units per logical unit that SDL does not apply itself.
   double fScale = 1;

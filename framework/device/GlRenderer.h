@@ -1,5 +1,6 @@
-// Paints a form with OpenGL 3.3: its fill, then each viewport's recorded 3D frame over it,
-// multisampled, then resolved into the framebuffer the caller presents or reads back.
+// Draws frames with OpenGL 3.3: the form's fill, then each viewport's recorded scene over it,
+// multisampled, then resolved into a framebuffer of its own, which a window's context is shown
+// from and a screenshot is read back from.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -9,7 +10,8 @@
 
 #include <glm/vec4.hpp>
 
-#include "core/Form.h"
+#include "core/Renderer.h"
+#include "device/GlContext.h"
 #include "device/GlErrors.h"
 #include "device/GlObject.h"
 #include "device/RenderTarget.h"
@@ -20,46 +22,42 @@ namespace framework {
 
 class TContext3D;
 class TMaterialSource;
-class TViewport3D;
 
-class Renderer {
+class GlRenderer : public TRenderer {
  public:
   static constexpr int kWantedSamples = 4;
 
-  // Needs a current OpenGL 3.3 core context; throws DeviceError otherwise.
-  Renderer();
-  Renderer(const Renderer&) = delete;
-  Renderer& operator=(const Renderer&) = delete;
+  // Makes Context current for good; throws DeviceError when it offers no OpenGL 3.3 core.
+  explicit GlRenderer(std::unique_ptr<GlContext> Context);
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
 
-  // Paints a frame at the drawable's pixel size; false when there is no area to paint. A size
-  // beyond the largest frame the driver holds is drawn as large as it can be, keeping its shape,
-  // and said once on standard error; presenting scales it up.
-  bool Paint(TForm& Form, int PixelWidth, int PixelHeight);
-
-  // The steps of Paint, for drawing frames recorded earlier.
-  bool BeginFrame(int PixelWidth, int PixelHeight);
-  void DrawFill(const TBrush& Fill);
-  // Draws Context, recorded by Viewport, in the viewport's own rectangle of the form: its colour
-  // and its cards together laid over what is there at the viewport's opacity.
-  void DrawScene(const TForm& Form, const TViewport3D& Viewport, const TContext3D& Context);
-  void EndFrame();
-
-  // Copies the last frame into a framebuffer (0: the window's own) of the given pixel size,
-  // scaling it to fit.
-  void PresentTo(GLuint Target, int TargetWidth, int TargetHeight);
-  // The last frame, top row first, in straight colour.
-  TBitmap ReadPixels() const { return fResolved.ReadPixels(); }
-  // Waits until the GPU has finished every frame asked for.
-  void Finish() const { glFinish(); }
+  // A size beyond the largest frame the driver holds is said once on standard error.
+  bool Draw(const TFrame& Frame) override;
+  void Present() override;
+  void Finish() override { glFinish(); }
+  TBitmap ReadPixels() override { return fResolved.ReadPixels(); }
+  std::string Description() const override;
 
   int Samples() const { return fSamples; }
   const GlErrors& Errors() const { return *fErrors; }
 
  private:
+  bool BeginFrame(int PixelWidth, int PixelHeight);
+  void DrawFill(const TBrush& Fill);
+  // Draws Scene in its own rectangle of the frame: its colour and its cards together laid over
+  // what is there at its opacity.
+  void DrawScene(const TFrame& Frame, const TFrameScene& Scene);
+  void EndFrame();
+  // Copies the last frame into a framebuffer (0: the window's own) of the given pixel size,
+  // scaling it to fit.
+  void PresentTo(GLuint Target, TSize TargetSize);
+
   // Over whatever framebuffer is bound, within the GL viewport.
   void DrawCards(const TContext3D& Context);
   void UploadTextures(const TContext3D& Context);
 
+  std::unique_ptr<GlContext> fContext;
   std::unique_ptr<GlErrors> fErrors;
   int fSamples;
   int fLargestFrame;  // pixels each way

@@ -1,3 +1,4 @@
+// How the application runs its main form: where the frames go and how the loop drives them.
 // Plain data, so that the program's options can be parsed, and tests can build them, with no
 // window system or GL in reach.
 #pragma once
@@ -5,18 +6,26 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
-#include <string>
 
 namespace framework {
 
-// How Run drives the main form. The defaults make a desktop program: a window, the real-time
-// clock, running until the window closes.
+enum class TSurfaceKind {
+  // A window of the program's own.
+  OwnWindow,
+  // A window another program made and lends (an X11 window id, a Windows HWND), drawn in at
+  // whatever size it has: what a screensaver is handed.
+  LentWindow,
+  // The window behind all others that covers the screen, found once the display is open.
+  RootWindow,
+  // A framebuffer of the client size; needs no display.
+  Offscreen,
+};
+
+// The defaults make a desktop program: a window, the real-time clock, running until it closes.
 struct TRunOptions {
-  // Render into a framebuffer of the client size instead of a window; needs no display.
-  bool Offscreen = false;
-  // Draw into this existing native window (an X11 window id, a Windows HWND), following its
-  // size, instead of opening one: the window another program hands a screensaver to draw in.
-  std::optional<std::uintptr_t> HostWindow;
+  TSurfaceKind Surface = TSurfaceKind::OwnWindow;
+  // With TSurfaceKind::LentWindow.
+  std::uintptr_t LentWindow = 0;
   // Step the animation clock by this much per frame and draw frames as fast as they come,
   // so that a run can be reproduced.
   std::optional<std::chrono::nanoseconds> FixedTick;
@@ -30,9 +39,9 @@ struct TRunOptions {
   // End on a key press, a click or a mouse move of more than a few pixels from where the pointer
   // first was, as a screensaver does; the pointer is hidden meanwhile.
   bool EndOnInput = false;
-  // Where to write the last frame as a PNG, as the user sees it.
-  std::string ScreenshotPath;
-  // Print frame-time statistics at the end; each frame is then finished before it is timed.
+  // Keep the last frame's pixels once the run is over, for a screenshot.
+  bool KeepLastFrame = false;
+  // Time every frame, finished on the device, for the run's figures.
   bool FrameStats = false;
 };
 

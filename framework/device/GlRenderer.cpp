@@ -1,4 +1,4 @@
-#include "device/Renderer.h"
+#include "device/GlRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,6 @@
 
 #include "core/Context3D.h"
 #include "core/MaterialSource.h"
-#include "core/Viewport3D.h"
 #include "device/DeviceError.h"
 #include "device/Diagnostics.h"
 #include "device/Shaders.h"
@@ -34,7 +33,7 @@ std::vector<std::uint8_t> PremultipliedPixels(const TBitmap& bitmap) {
 
 }  // namespace
 
-Renderer::Renderer() {
+GlRenderer::GlRenderer(std::unique_ptr<GlContext> Context) : fContext(std::move(Context)) {
   if (epoxy_gl_version() < 33)
     throw DeviceError("OpenGL 3.3 is needed, but this display offers " + std::to_string(epoxy_gl_version() / 10) + "." +
                       std::to_string(epoxy_gl_version() % 10));
@@ -85,18 +84,27 @@ Renderer::Renderer() {
   glBindVertexArray(0);
 }
 
-bool Renderer::Paint(TForm& Form, int PixelWidth, int PixelHeight) {
-  if (!BeginFrame(PixelWidth, PixelHeight)) return false;
-  DrawFill(Form.Fill());
-  for (TViewport3D* viewport : Form.Viewports()) {
-    viewport->Paint();
-    DrawScene(Form, *viewport, viewport->Context());
-  }
+bool GlRenderer::Draw(const TFrame& Frame) {
+  if (!BeginFrame(Frame.PixelWidth, Frame.PixelHeight)) return false;
+  DrawFill(Frame.Fill);
+  for (const TFrameScene& scene : Frame.Scenes) DrawScene(Frame, scene);
   EndFrame();
   return true;
 }
 
-bool Renderer::BeginFrame(int PixelWidth, int PixelHeight) {
+void GlRenderer::Present() {
+  if (const std::optional<TSize> window = fContext->WindowPixels()) {
+    PresentTo(0, *window);
+    fContext->Swap();
+  }
+}
+
+std::string GlRenderer::Description() const {
+  return std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+         reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+}
+
+bool GlRenderer::BeginFrame(int PixelWidth, int PixelHeight) {
   if (PixelWidth <= 0 || PixelHeight <= 0) return false;
   if (PixelWidth > fLargestFrame || PixelHeight > fLargestFrame) {
     const double scale =
@@ -121,7 +129,7 @@ bool Renderer::BeginFrame(int PixelWidth, int PixelHeight) {
   return true;
 }
 
-void Renderer::EndFrame() {
+void GlRenderer::EndFrame() {
   const int width = fMultisampled.Width();
   const int height = fMultisampled.Height();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fMultisampled.Framebuffer());
@@ -130,18 +138,18 @@ void Renderer::EndFrame() {
   fErrors->Check("paint");
 }
 
-void Renderer::PresentTo(GLuint Target, int TargetWidth, int TargetHeight) {
+void GlRenderer::PresentTo(GLuint Target, TSize TargetSize) {
   const int width = fResolved.Width();
   const int height = fResolved.Height();
-  const bool scaled = width != TargetWidth || height != TargetHeight;
+  const bool scaled = width != TargetSize.Width || height != TargetSize.Height;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fResolved.Framebuffer());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, Target);
-  glBlitFramebuffer(0, 0, width, height, 0, 0, TargetWidth, TargetHeight, GL_COLOR_BUFFER_BIT,
+  glBlitFramebuffer(0, 0, width, height, 0, 0, TargetSize.Width, TargetSize.Height, GL_COLOR_BUFFER_BIT,
                     scaled ? GL_LINEAR : GL_NEAREST);
   fErrors->Check("present");
 }
 
-void Renderer::DrawFill(const TBrush& Fill) {
+void GlRenderer::DrawFill(const TBrush& Fill) {
   if (Fill.Kind != TBrushKind::Gradient || Fill.Gradient.Points.empty()) {
     glm::vec4 colour = Fill.Kind == TBrushKind::Solid ? Premultiplied(Fill.Color) : glm::vec4(0);
     glClearColor(colour.r, colour.g, colour.b, colour.a);
@@ -173,34 +181,34 @@ void Renderer::DrawFill(const TBrush& Fill) {
 // A clear, fully opaque viewport's image composited over the form and its scene drawn straight
 // over the form with premultiplied blending give the same picture; the second takes one pass
 // and no memory of its own, so only other viewports get a layer.
-void Renderer::DrawScene(const TForm& Form, const TViewport3D& Viewport, const TContext3D& Context) {
+void GlRenderer::DrawScene(const TFrame& Frame, const TFrameScene& Scene) {
   const int frameWidth = fMultisampled.Width();
   const int frameHeight = fMultisampled.Height();
-  if (Form.ClientWidth() <= 0 || Form.ClientHeight() <= 0) return;
+  if (Frame.ClientWidth <= 0 || Frame.ClientHeight <= 0) return;
   // Logical units become pixels as the client area becomes the frame.
   const int width = static_cast<int>(
-      std::lround(Viewport.Width() * static_cast<float>(frameWidth) / static_cast<float>(Form.ClientWidth())));
+      std::lround(Scene.Width * static_cast<float>(frameWidth) / static_cast<float>(Frame.ClientWidth)));
   const int height = static_cast<int>(
-      std::lround(Viewport.Height() * static_cast<float>(frameHeight) / static_cast<float>(Form.ClientHeight())));
-  const float opacity = std::clamp(Viewport.Opacity(), 0.0f, 1.0f);
+      std::lround(Scene.Height * static_cast<float>(frameHeight) / static_cast<float>(Frame.ClientHeight)));
+  const float opacity = std::clamp(Scene.Opacity, 0.0f, 1.0f);
   if (width <= 0 || height <= 0 || opacity == 0) return;
   const TPixelRect area{0, frameHeight - height, width, height};  // at the form's top left
   const int visibleBottom = std::max(area.Y, 0);
   const TPixelRect visible{0, visibleBottom, std::min(width, frameWidth), frameHeight - visibleBottom};
 
-  const glm::vec4 colour = Premultiplied(Viewport.Color());
+  const glm::vec4 colour = Premultiplied(Scene.Color);
   const bool layered = colour.a > 0 || opacity < 1;
   if (layered) {
     if (!fLayer) fLayer = std::make_unique<ViewportLayer>();
     fLayer->Begin(frameWidth, frameHeight, fSamples, colour);
   }
   glViewport(area.X, area.Y, area.Width, area.Height);
-  DrawCards(Context);
+  DrawCards(*Scene.Scene);
   if (layered) fLayer->Composite(fMultisampled.Framebuffer(), visible, opacity);
   glViewport(0, 0, frameWidth, frameHeight);
 }
 
-void Renderer::DrawCards(const TContext3D& Context) {
+void GlRenderer::DrawCards(const TContext3D& Context) {
   if (Context.Indices().empty()) return;
   UploadTextures(Context);
 
@@ -230,7 +238,7 @@ void Renderer::DrawCards(const TContext3D& Context) {
 
 // All materials share one texture array, so a whole scene is one draw. It is rebuilt only
 // when a scene shows a material for the first time, or a material has changed.
-void Renderer::UploadTextures(const TContext3D& Context) {
+void GlRenderer::UploadTextures(const TContext3D& Context) {
   const auto& materials = Context.Materials();
   const bool current = std::ranges::equal(materials, fUploaded, [](const TMaterialSource* m, const TUploaded& u) {
     return m == u.Material && m->Version() == u.Version;

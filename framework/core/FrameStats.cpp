@@ -1,4 +1,4 @@
-#include "device/FrameStats.h"
+#include "core/FrameStats.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@ namespace framework {
 
 // Once the reservoir is full, the n-th time takes the place of a kept one with probability
 // kKept / n, which leaves every time of the run equally likely to be kept.
-void FrameStats::Add(double Milliseconds) {
+void TFrameStats::Add(double Milliseconds) {
   ++fCount;
   fSorted = false;
   if (fKept.size() < kKept) {
@@ -18,7 +18,7 @@ void FrameStats::Add(double Milliseconds) {
     fKept[static_cast<std::size_t>(i)] = Milliseconds;
 }
 
-double FrameStats::Percentile(double Fraction) {
+double TFrameStats::Percentile(double Fraction) {
   if (fKept.empty()) return 0;
   if (!fSorted) std::ranges::sort(fKept);
   fSorted = true;

@@ -10,7 +10,7 @@
 
 namespace framework {
 
-class FrameStats {
+class TFrameStats {
  public:
   // 800 kB of times: over half an hour of frames at 60 per second.
   static constexpr std::size_t kKept = 100'000;

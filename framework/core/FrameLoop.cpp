@@ -1,0 +1,145 @@
+#include "core/FrameLoop.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace framework {
+
+TFrameLoop::TFrameLoop(TForm& Form, TSurface& Surface, TRenderer& Renderer, TLoopSettings Settings,
+                       std::function<TClock::time_point()> Now)
+    : fForm(Form),
+      fSurface(Surface),
+      fRenderer(Renderer),
+      fSettings(Settings),
+      fNow(std::move(Now)),
+      fInterval(std::chrono::milliseconds(TAnimationClock::IntervalMs())),
+      fStart(fNow()),
+      fLastTick(fStart) {
+  FollowClientSize();
+  fOver = fSettings.FrameLimit && *fSettings.FrameLimit <= 0;
+}
+
+void TFrameLoop::Run() {
+  while (!fOver) {
+    TSurfaceEvents events;
+    try {
+      events = fSurface.Pump(NextWait());
+    } catch (const std::exception& error) {
+      Fail(error.what());
+      return;
+    }
+    Turn(events);
+  }
+}
+
+// With a fixed tick nothing waits while there is somewhere to draw: every frame drawn is one
+// tick on from the last, and a frame that cannot be drawn takes none.
+std::chrono::milliseconds TFrameLoop::NextWait() const {
+  if (!fSurface.Shown() || (fForm.AnimationClock().Paused() && !fExposed)) return kIdleWait;
+  if (fSettings.FixedTick)
+    return fDrawable ? std::chrono::milliseconds(0) : std::chrono::ceil<std::chrono::milliseconds>(fInterval);
+  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(fLastTick + fInterval - fNow());
+  return std::max(wait, std::chrono::milliseconds(0));
+}
+
+// Whatever asked for a repaint since the last frame is drawn once. A run asked to end still
+// ends as one that ran its course, with its screenshot and figures.
+bool TFrameLoop::Turn(const TSurfaceEvents& Events) {
+  if (fOver) return false;
+  try {
+    if (!Hear(Events)) {
+      fOver = true;
+      return false;
+    }
+    if (!fSurface.Shown()) return true;
+    const TSize size = fSurface.PixelSize();
+    if (!Tick(size)) return true;
+    if (fForm.AnimationClock().Paused()) {
+      // A still picture shown again is the last frame: drawing it anew would move the wind on.
+      if (fExposed && fDrawnSize == size) {
+        fRenderer.Present();
+        fExposed = false;
+      }
+      if (!fExposed) return true;
+    } else if (!fSettings.FixedTick && !fExposed && !fForm.NeedsRepaint()) {
+      return true;
+    }
+    Draw(size);
+  } catch (const std::exception& error) {
+    Fail(error.what());
+  }
+  return !fOver;
+}
+
+bool TFrameLoop::Hear(const TSurfaceEvents& Events) {
+  if (Events.CloseRequested || Events.QuitRequested) return false;
+  // A resize heard now was asked for before any key of this turn: a key's own request reaches
+  // the surface only after the keys are heard.
+  if (Events.Resized) {
+    // The window manager may have left full screen itself.
+    fForm.SetFullScreen(fSurface.FullScreen());
+    FollowClientSize();
+  }
+  for (const TUserInput& input : Events.Inputs) {
+    if (fSettings.EndOnInput && IsUserAtTheDesk(input)) return false;
+    if (input.Kind == TUserInput::TKind::Key && input.Key != 0) fForm.KeyDown(input.Key, input.Shift);
+  }
+  if (Events.Exposed || Events.Resized) fExposed = true;
+  if (fSurface.FullScreen() != fForm.FullScreen()) fSurface.SetFullScreen(fForm.FullScreen());
+  return true;
+}
+
+// The first move heard of reports the pointer where it already was, when the window appeared
+// under it or the system moved nothing at all: moves count from there.
+bool TFrameLoop::IsUserAtTheDesk(const TUserInput& Input) {
+  if (Input.Kind != TUserInput::TKind::PointerMove) return true;
+  if (!fPointerStart) {
+    fPointerStart = Input;
+    return false;
+  }
+  const int dx = Input.X - fPointerStart->X;
+  const int dy = Input.Y - fPointerStart->Y;
+  return dx * dx + dy * dy > kPointerSlack * kPointerSlack;
+}
+
+void TFrameLoop::FollowClientSize() {
+  const TSize client = fSurface.ClientSize();
+  if (client.Width != fForm.ClientWidth()) fForm.SetClientWidth(client.Width);
+  if (client.Height != fForm.ClientHeight()) fForm.SetClientHeight(client.Height);
+}
+
+// Each tick hands the animations the time since the previous one; the clock goes on while
+// nothing is drawn, so the scene is where the clock says when the surface comes back.
+bool TFrameLoop::Tick(TSize PixelSize) {
+  fDrawable = PixelSize.Width > 0 && PixelSize.Height > 0;
+  if (fSettings.FixedTick) {
+    if (!fDrawable) return false;
+    if (fFrameCount > 0) fForm.AnimationClock().Tick(*fSettings.FixedTick);
+  } else if (const auto now = fNow(); now >= fLastTick + fInterval) {
+    fForm.AnimationClock().Tick(now - fLastTick);
+    fLastTick = now;
+  }
+  return true;
+}
+
+void TFrameLoop::Draw(TSize PixelSize) {
+  const auto frameStart = fNow();
+  RecordFrame(fForm, PixelSize.Width, PixelSize.Height, fFrame);
+  if (!fRenderer.Draw(fFrame)) return;
+  fRenderer.Present();
+  if (fSettings.TimeFrames) {
+    fRenderer.Finish();
+    fStats.Add(std::chrono::duration<double, std::milli>(fNow() - frameStart).count());
+  }
+  fExposed = false;
+  fDrawnSize = PixelSize;
+  ++fFrameCount;
+  if (fSettings.FrameLimit && fFrameCount >= *fSettings.FrameLimit) fOver = true;
+}
+
+void TFrameLoop::Fail(const std::string& Why) {
+  fError = Why.empty() ? "the run failed" : Why;
+  fOver = true;
+}
+
+}  // namespace framework

@@ -1,0 +1,25 @@
+// Where a run's frames go and what draws them: the surface its options ask for, and a renderer
+// made for that surface. Each kind of place is one TSurface, each graphics API one TRenderer;
+// this is the one place that pairs them.
+#pragma once
+
+#include <memory>
+
+#include "core/Form.h"
+#include "core/Renderer.h"
+#include "core/Surface.h"
+#include "device/RunOptions.h"
+
+namespace framework {
+
+struct TDevice {
+  // Declared first so that it goes last: the renderer draws in it until then.
+  std::unique_ptr<TSurface> Surface;
+  std::unique_ptr<TRenderer> Renderer;
+};
+
+// Form gives an own window its caption, size and full screen. Throws DeviceError when the place
+// cannot be had or nothing can draw there.
+TDevice OpenDevice(const TRunOptions& Options, const TForm& Form);
+
+}  // namespace framework

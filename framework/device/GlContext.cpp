@@ -1,0 +1,27 @@
+#include "device/GlContext.h"
+
+#include <SDL.h>
+
+#include <string>
+
+#include "device/DeviceError.h"
+
+namespace framework {
+
+WindowGlContext::WindowGlContext(SDL_Window* Window) : fWindow(Window), fContext(SDL_GL_CreateContext(Window)) {
+  if (!fContext) throw DeviceError(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+  // Without vsync the animation clock alone paces the frames.
+  if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
+}
+
+WindowGlContext::~WindowGlContext() { SDL_GL_DeleteContext(fContext); }
+
+std::optional<TSize> WindowGlContext::WindowPixels() const {
+  TSize size;
+  SDL_GL_GetDrawableSize(fWindow, &size.Width, &size.Height);
+  return size;
+}
+
+void WindowGlContext::Swap() { SDL_GL_SwapWindow(fWindow); }
+
+}  // namespace framework

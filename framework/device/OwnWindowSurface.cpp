@@ -1,0 +1,19 @@
+#include "device/OwnWindowSurface.h"
+
+#include <SDL.h>
+
+#include "device/SdlEvents.h"
+
+namespace framework {
+
+OwnWindowSurface::OwnWindowSurface(const std::string& Title, TSize Client, bool FullScreen, bool OpenGl,
+                                   bool HidePointer)
+    : fWindow(Title, Client.Width, Client.Height, FullScreen, OpenGl) {
+  if (HidePointer) SDL_ShowCursor(SDL_DISABLE);
+}
+
+TSurfaceEvents OwnWindowSurface::Pump(std::chrono::milliseconds Timeout) {
+  return PumpSdlEvents(Timeout, fWindow.Id(), true);
+}
+
+}  // namespace framework
