@@ -14,10 +14,10 @@ namespace {
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
 
 // The rounded mean colour of the coloured texels around (x, y), if there are any.
-std::optional<std::array<std::uint8_t, 3>> MeanColouredNeighbour(const RgbaImage& image,
+std::optional<std::array<std::uint8_t, 3>> MeanColouredNeighbour(const framework::TBitmap& image,
                                                                  const std::vector<bool>& coloured, int x, int y) {
-  const int w = image.width;
-  const int h = image.height;
+  const int w = image.Width;
+  const int h = image.Height;
   int sum[3] = {0, 0, 0};
   int count = 0;
   for (int dy = -1; dy <= 1; ++dy) {
@@ -32,7 +32,7 @@ std::optional<std::array<std::uint8_t, 3>> MeanColouredNeighbour(const RgbaImage
         continue;
       }
       for (std::size_t c = 0; c < 3; ++c) {
-        sum[c] += image.pixels[n * 4 + c];
+        sum[c] += image.Pixels[n * 4 + c];
       }
       ++count;
     }
@@ -50,10 +50,10 @@ std::optional<std::array<std::uint8_t, 3>> MeanColouredNeighbour(const RgbaImage
 // Gives every transparent texel the colour of the nearest painted texels by
 // growing the painted region one ring at a time; each new texel averages its
 // already coloured neighbours from the previous ring.
-void BleedColourIntoTransparency(RgbaImage& image, std::vector<bool> coloured) {
-  const int w = image.width;
-  const int h = image.height;
-  std::vector<std::uint8_t> next = image.pixels;
+void BleedColourIntoTransparency(framework::TBitmap& image, std::vector<bool> coloured) {
+  const int w = image.Width;
+  const int h = image.Height;
+  std::vector<std::uint8_t> next = image.Pixels;
   for (bool grew = true; grew;) {
     grew = false;
     std::vector<bool> nextColoured = coloured;
@@ -74,7 +74,7 @@ void BleedColourIntoTransparency(RgbaImage& image, std::vector<bool> coloured) {
         grew = true;
       }
     }
-    image.pixels = next;
+    image.Pixels = next;
     coloured = std::move(nextColoured);
   }
 }
@@ -95,9 +95,9 @@ Canvas::Premultiplied Canvas::SumOfSamples(int tx, int ty) const {
   return sum;
 }
 
-RgbaImage Canvas::Resolve() const {
-  RgbaImage image{kTextureSize, kTextureSize,
-                  std::vector<std::uint8_t>(static_cast<std::size_t>(kTextureSize) * kTextureSize * 4)};
+framework::TBitmap Canvas::Resolve() const {
+  framework::TBitmap image{kTextureSize, kTextureSize,
+                           std::vector<std::uint8_t>(static_cast<std::size_t>(kTextureSize) * kTextureSize * 4)};
   std::vector<bool> coloured(static_cast<std::size_t>(kTextureSize) * kTextureSize);
   constexpr float kInvSamples = 1.0f / (kSuper * kSuper);
   for (int ty = 0; ty < kTextureSize; ++ty) {
@@ -105,11 +105,11 @@ RgbaImage Canvas::Resolve() const {
       const Premultiplied sum = SumOfSamples(tx, ty);
       const std::size_t i = TexelIndex(tx, ty, kTextureSize);
       const std::uint8_t alpha = ToByte(sum.a * kInvSamples);
-      image.pixels[i * 4 + 3] = alpha;
+      image.Pixels[i * 4 + 3] = alpha;
       if (alpha > 0) {
-        image.pixels[i * 4 + 0] = ToByte(sum.r / sum.a);
-        image.pixels[i * 4 + 1] = ToByte(sum.g / sum.a);
-        image.pixels[i * 4 + 2] = ToByte(sum.b / sum.a);
+        image.Pixels[i * 4 + 0] = ToByte(sum.r / sum.a);
+        image.Pixels[i * 4 + 1] = ToByte(sum.g / sum.a);
+        image.Pixels[i * 4 + 2] = ToByte(sum.b / sum.a);
         coloured[i] = true;
       }
     }

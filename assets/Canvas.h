@@ -64,7 +64,7 @@ class Canvas {
     }
   }
 
-  RgbaImage Resolve() const;
+  framework::TBitmap Resolve() const;
 
  private:
   struct Premultiplied {

@@ -161,7 +161,7 @@ void PaintFlowerStalk(Canvas& canvas, SplitMix64& rng, const Head& head, int ste
 
 }  // namespace
 
-RgbaImage PaintFloweringPlant() {
+framework::TBitmap PaintFloweringPlant() {
   SplitMix64 rng(0xCA7A'710E'D1A7'0002ULL);
   Canvas canvas;
   const std::vector<BasalLeaf> clump = GrowBasalClump(rng);

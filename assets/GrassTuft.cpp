@@ -133,7 +133,7 @@ void PaintGrassBlade(Canvas& canvas, const GrassBlade& blade) {
 
 }  // namespace
 
-RgbaImage PaintGrassTuft() {
+framework::TBitmap PaintGrassTuft() {
   SplitMix64 rng(0x6A55'7F0A'D1E5'0001ULL);
   std::vector<GrassBlade> blades;
   blades.reserve(kLongBlades + kShortBlades);

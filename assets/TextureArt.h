@@ -1,7 +1,6 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
+#include "core/Bitmap.h"
 
 // Procedural paintings of the meadow's two plant cards. The committed PNGs are
 // produced from these by make_textures; the program itself only ships the PNGs.
@@ -9,18 +8,11 @@ namespace sylvaro::assets {
 
 constexpr int kTextureSize = 128;
 
-// 8-bit RGBA, straight (non-premultiplied) alpha, rows top to bottom.
-// Fully transparent texels still carry the colour of the nearest plant texel so
-// that filtering or mip generation done on straight alpha never darkens edges.
-struct RgbaImage {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> pixels;
-};
-
 // Both painters are deterministic: a fixed-seed PRNG and plain float maths,
-// so repeated runs give the same bytes.
-RgbaImage PaintGrassTuft();
-RgbaImage PaintFloweringPlant();
+// so repeated runs give the same bytes. Fully transparent texels still carry
+// the colour of the nearest plant texel so that filtering or mip generation
+// done on straight alpha never darkens edges.
+framework::TBitmap PaintGrassTuft();
+framework::TBitmap PaintFloweringPlant();
 
 }  // namespace sylvaro::assets

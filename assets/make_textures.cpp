@@ -2,31 +2,24 @@
 //   make_textures OUTPUT_DIR
 // writes OUTPUT_DIR/grass_tuft.png and OUTPUT_DIR/flowering_plant.png.
 
-#include <png.h>
-
 #include <cstdio>
-#include <cstring>
+#include <exception>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "TextureArt.h"
 
 namespace {
 
-bool WritePng(const std::filesystem::path& path, const sylvaro::assets::RgbaImage& image, std::string& error) {
-  png_image png;
-  std::memset(&png, 0, sizeof png);
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(image.width);
-  png.height = static_cast<png_uint_32>(image.height);
-  png.format = PNG_FORMAT_RGBA;
-  const int rowStride = image.width * 4;
-  if (png_image_write_to_file(&png, path.string().c_str(), 0, image.pixels.data(), rowStride, nullptr) == 0) {
-    error = "cannot write " + path.string() + ": " + png.message;
-    png_image_free(&png);
-    return false;
-  }
-  return true;
+// Throws std::runtime_error naming the file when it cannot be written whole.
+void WritePng(const std::filesystem::path& path, const framework::TBitmap& image) {
+  const std::vector<std::uint8_t> png = image.ToPng();
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  out.close();
+  if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
 }  // namespace
@@ -45,18 +38,17 @@ int main(int argc, char** argv) {
 
   struct Output {
     const char* name;
-    sylvaro::assets::RgbaImage (*paint)();
+    framework::TBitmap (*paint)();
   };
   const Output outputs[] = {
       {"grass_tuft.png", &sylvaro::assets::PaintGrassTuft},
       {"flowering_plant.png", &sylvaro::assets::PaintFloweringPlant},
   };
-  for (const Output& output : outputs) {
-    std::string error;
-    if (!WritePng(outputDir / output.name, output.paint(), error)) {
-      std::fprintf(stderr, "make_textures: %s\n", error.c_str());
-      return 1;
-    }
+  try {
+    for (const Output& output : outputs) WritePng(outputDir / output.name, output.paint());
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "make_textures: %s\n", error.what());
+    return 1;
   }
   return 0;
 }

@@ -16,6 +16,8 @@
 namespace sylvaro::assets {
 namespace {
 
+using framework::TBitmap;
+
 struct Texel {
   int r;
   int g;
@@ -23,17 +25,17 @@ struct Texel {
   int a;
 };
 
-Texel At(const RgbaImage& image, int x, int y) {
+Texel At(const TBitmap& image, int x, int y) {
   const std::size_t i =
-      (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4;
-  return {image.pixels[i], image.pixels[i + 1], image.pixels[i + 2], image.pixels[i + 3]};
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width) + static_cast<std::size_t>(x)) * 4;
+  return {image.Pixels[i], image.Pixels[i + 1], image.Pixels[i + 2], image.Pixels[i + 3]};
 }
 
 float Luminance(float r, float g, float b) { return 0.2126f * r + 0.7152f * g + 0.0722f * b; }
 
 struct Painter {
   const char* name;
-  RgbaImage (*paint)();
+  TBitmap (*paint)();
   std::span<const std::uint8_t> (*shipped)();  // the committed PNG the program embeds
 };
 
@@ -47,29 +49,29 @@ INSTANTIATE_TEST_SUITE_P(Plants, BothPlants,
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_P(BothPlants, IsAFullSizeRgbaImageThatRepaintsIdentically) {
-  const RgbaImage image = GetParam().paint();
-  EXPECT_EQ(image.width, kTextureSize);
-  EXPECT_EQ(image.height, kTextureSize);
-  ASSERT_EQ(image.pixels.size(), static_cast<std::size_t>(kTextureSize) * kTextureSize * 4);
-  EXPECT_TRUE(GetParam().paint().pixels == image.pixels);
+  const TBitmap image = GetParam().paint();
+  EXPECT_EQ(image.Width, kTextureSize);
+  EXPECT_EQ(image.Height, kTextureSize);
+  ASSERT_EQ(image.Pixels.size(), static_cast<std::size_t>(kTextureSize) * kTextureSize * 4);
+  EXPECT_TRUE(GetParam().paint().Pixels == image.Pixels);
 }
 
 // The program shows the committed PNGs while these tests check the painters: a painter changed
 // without running make_textures would leave every check here passing on a picture nobody sees.
 TEST_P(BothPlants, TheShippedPngIsExactlyWhatThePainterMakes) {
-  const framework::TBitmap shipped = framework::TBitmap::FromPng(GetParam().shipped());
-  const RgbaImage painted = GetParam().paint();
-  ASSERT_EQ(shipped.Width, painted.width);
-  ASSERT_EQ(shipped.Height, painted.height);
-  ASSERT_EQ(shipped.Pixels.size(), painted.pixels.size());
-  const auto differs = std::ranges::mismatch(shipped.Pixels, painted.pixels).in1;
+  const TBitmap shipped = TBitmap::FromPng(GetParam().shipped());
+  const TBitmap painted = GetParam().paint();
+  ASSERT_EQ(shipped.Width, painted.Width);
+  ASSERT_EQ(shipped.Height, painted.Height);
+  ASSERT_EQ(shipped.Pixels.size(), painted.Pixels.size());
+  const auto differs = std::ranges::mismatch(shipped.Pixels, painted.Pixels).in1;
   const auto at = static_cast<int>((differs - shipped.Pixels.begin()) / 4);
   EXPECT_TRUE(differs == shipped.Pixels.end())
       << "texel " << at % kTextureSize << "," << at / kTextureSize << " differs: run make_textures on assets/";
 }
 
 TEST_P(BothPlants, StandsOnATransparentCardWithSoftEdges) {
-  const RgbaImage image = GetParam().paint();
+  const TBitmap image = GetParam().paint();
   const int last = kTextureSize - 1;
   for (auto [x, y] : {std::pair{0, 0}, std::pair{last, 0}, std::pair{0, last}, std::pair{last, last}}) {
     EXPECT_EQ(At(image, x, y).a, 0) << "corner " << x << "," << y;
@@ -97,7 +99,7 @@ TEST_P(BothPlants, StandsOnATransparentCardWithSoftEdges) {
 // without weighting by alpha; transparent texels must therefore carry plant
 // colours, or every edge darkens when the texture is minified.
 TEST_P(BothPlants, NaiveDownsamplingDoesNotDarkenEdges) {
-  const RgbaImage image = GetParam().paint();
+  const TBitmap image = GetParam().paint();
   int mixedBlocks = 0;
   for (int y = 0; y < kTextureSize; y += 2) {
     for (int x = 0; x < kTextureSize; x += 2) {
@@ -138,7 +140,7 @@ TEST_P(BothPlants, NaiveDownsamplingDoesNotDarkenEdges) {
 }
 
 TEST(GrassTuft, RisesFromTheBottomEdgeToTheTopRowAndIsGreen) {
-  const RgbaImage image = PaintGrassTuft();
+  const TBitmap image = PaintGrassTuft();
   int topRowMaxAlpha = 0;
   int bottomRowCovered = 0;
   for (int x = 0; x < kTextureSize; ++x) {
@@ -165,7 +167,7 @@ TEST(GrassTuft, RisesFromTheBottomEdgeToTheTopRowAndIsGreen) {
 }
 
 TEST(FloweringPlant, CarriesPinkFlowersAboveGreenFoliage) {
-  const RgbaImage image = PaintFloweringPlant();
+  const TBitmap image = PaintFloweringPlant();
   int pinkTop = 0;
   int pinkBottom = 0;
   int greenTop = 0;
