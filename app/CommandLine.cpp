@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "device/Platform.h"
+#include "system/Files.h"
 
 const char* const kVersion = "Sylvaro " SYLVARO_VERSION;
 
@@ -66,13 +66,13 @@ std::string WritablePath(std::string_view option, std::string_view text) {
   if (status.type() == fs::file_type::none) Bad(option, Quoted(text) + ": " + error.message());
   if (text.empty() || fs::is_directory(status)) Bad(option, Quoted(text) + " is not a file name");
   if (fs::exists(status) && !fs::is_regular_file(status)) {
-    if (!framework::platform::CanWrite(path)) Bad(option, "cannot write " + Quoted(text));
+    if (!framework::files::CanWrite(path)) Bad(option, "cannot write " + Quoted(text));
     return std::string(text);
   }
   const fs::path target = fs::weakly_canonical(path, error);
   if (error) Bad(option, Quoted(text) + ": " + error.message());
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  if (!fs::is_directory(folder, error) || !framework::platform::CanWrite(folder))
+  if (!fs::is_directory(folder, error) || !framework::files::CanWrite(folder))
     Bad(option, "cannot write in " + Quoted(folder.string()));
   return std::string(text);
 }

@@ -5,8 +5,8 @@
 #include <span>
 
 #include "QuorGrass.h"
-#include "device/OutputFile.h"
 #include "principale.h"
+#include "system/OutputFile.h"
 
 using framework::TPoint3D;
 

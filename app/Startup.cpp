@@ -10,9 +10,9 @@
 
 #include "SceneDump.h"
 #include "core/Random.h"
-#include "device/Diagnostics.h"
-#include "device/OutputFile.h"
 #include "principale.h"
+#include "system/Diagnostics.h"
+#include "system/OutputFile.h"
 
 namespace {
 

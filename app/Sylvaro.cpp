@@ -5,8 +5,8 @@
 #include "CommandLine.h"
 #include "Startup.h"
 #include "device/Application.h"
-#include "device/Diagnostics.h"
-#include "device/Platform.h"
+#include "system/Diagnostics.h"
+#include "system/Process.h"
 
 int main(int argc, char** argv) {
   framework::TApplication application;
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     return kBadUsage;
   }
   if (line.Help || line.Version) {
-    std::fputs(line.Help ? Usage(framework::platform::ProgramName()).c_str() : kVersion, stdout);
+    std::fputs(line.Help ? Usage(framework::process::ProgramName()).c_str() : kVersion, stdout);
     if (!line.Help) std::fputc('\n', stdout);
     return StandardOutputWritten() ? 0 : kRunFailed;
   }

@@ -13,8 +13,8 @@
 #include "device/GlContext.h"
 #include "device/GlObject.h"
 #include "device/GlRenderer.h"
-#include "device/OutputFile.h"
 #include "principale.h"
+#include "system/OutputFile.h"
 
 using namespace framework;
 using testing::internal::CaptureStderr;

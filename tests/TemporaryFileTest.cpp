@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "device/Platform.h"
+#include "system/Files.h"
 
 namespace fs = std::filesystem;
-using framework::platform::TemporaryFile;
+using framework::files::TemporaryFile;
 
 TEST(TemporaryFileTest, ASignalThatEndsTheProgramRemovesItFirst) {
   const std::byte bytes[] = {std::byte{'P'}, std::byte{'N'}, std::byte{'G'}};

@@ -6,8 +6,7 @@
 #include "ScreenSaverCommandLine.h"
 #include "Startup.h"
 #include "device/Application.h"
-#include "device/Diagnostics.h"
-#include "device/Platform.h"
+#include "system/Diagnostics.h"
 
 namespace {
 
@@ -26,7 +25,7 @@ int main(int argc, char** argv) {
     return kBadUsage;
   }
   if (command.Settings) {
-    framework::platform::ShowMessage("Sylvaro", kNoSettings, command.SettingsOwner);
+    application.ShowMessage("Sylvaro", kNoSettings, command.SettingsOwner);
     return 0;
   }
   return RunMeadow(application, command.Line);

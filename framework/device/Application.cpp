@@ -11,8 +11,9 @@
 #include "core/QuitRequest.h"
 #include "device/Device.h"
 #include "device/DeviceError.h"
-#include "device/Diagnostics.h"
-#include "device/Platform.h"
+#include "private/Display.h"
+#include "system/Diagnostics.h"
+#include "system/Process.h"
 
 namespace framework {
 
@@ -34,7 +35,7 @@ void ReportFrameStats(TFrameStats& Stats, double Seconds) {
 
 }  // namespace
 
-TApplication::TApplication() : TComponent(nullptr) { platform::AttachConsole(); }
+TApplication::TApplication() : TComponent(nullptr) { process::AttachConsole(); }
 
 TApplication::~TApplication() {
   DestroyComponents();
@@ -47,16 +48,19 @@ TApplication::~TApplication() {
 void TApplication::Initialize(const TRunOptions& Options) {
   fOptions = Options;
   const bool offscreen = fOptions.Surface == TSurfaceKind::Offscreen;
-  const std::optional<std::string> missingDisplay = offscreen ? std::nullopt : platform::MissingDisplay();
+  const std::optional<std::string> missingDisplay = offscreen ? std::nullopt : display::MissingDisplay();
   if (missingDisplay) {
     fInitError = *missingDisplay;
     return;
   }
-  platform::EndOnQuitRequests();
+  // SDL would catch SIGINT and SIGTERM from the start and keep them for a frame loop that has
+  // not begun, so that a program waiting on a display server that never answers could not be
+  // stopped. Until the run starts, a quit request ends the program at once, as it ends any.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (offscreen) {
     fInitialized = SDL_Init(SDL_INIT_EVENTS) == 0;
   } else {
-    platform::PrepareVideo();
+    display::PrepareVideo();
     fInitialized = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0;
   }
   if (!fInitialized) {
@@ -64,7 +68,12 @@ void TApplication::Initialize(const TRunOptions& Options) {
     return;
   }
   if (!offscreen && !std::getenv("SDL_VIDEODRIVER") && !ShowsWindows(SDL_GetCurrentVideoDriver()))
-    fInitError = platform::DisplayNotOpened();
+    fInitError = display::DisplayNotOpened();
+}
+
+void TApplication::ShowMessage(const std::string& Caption, const std::string& Text,
+                               std::optional<std::uintptr_t> Owner) {
+  display::ShowMessage(Caption, Text, Owner);
 }
 
 void TApplication::Run() {
@@ -73,8 +82,8 @@ void TApplication::Run() {
     // From here a quit request is a flag the run reads: building the forms may take long enough
     // for the user to want out first, and the frame loop then ends the run as it always does,
     // with its outputs and figures. Before, while the platform starts, it ends the program.
-    platform::ForwardQuitRequests();
-    SetQuitProbe([] { return platform::QuitRequested(); });
+    process::CatchQuitRequests();
+    SetQuitProbe([] { return process::QuitRequestCaught(); });
     CreateForms();
     if (fMainForm) RunMainForm();
   } catch (const std::exception& error) {

@@ -2,7 +2,9 @@
 // for the main one, and runs the frame loop there until the run is over.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -44,6 +46,11 @@ class TApplication : public TComponent {
   long long FrameCount() const { return fFrameCount; }
   // The last frame drawn, when the options asked to keep it; empty when no frame was drawn.
   const TBitmap& LastFrame() const { return fLastFrame; }
+
+  // A small message box with an OK button, captioned Caption, with or without Initialize;
+  // returns once it is closed. It stays above Owner where that is a native window of this system
+  // (an HWND, an X11 window id). Where no box can be shown, Text goes to standard output.
+  void ShowMessage(const std::string& Caption, const std::string& Text, std::optional<std::uintptr_t> Owner);
 
  private:
   void CreateForms();

@@ -8,7 +8,7 @@
 #include "device/LentWindowSurface.h"
 #include "device/OffscreenSurface.h"
 #include "device/OwnWindowSurface.h"
-#include "device/Platform.h"
+#include "private/Display.h"
 
 namespace framework {
 
@@ -16,7 +16,7 @@ namespace {
 
 std::uintptr_t RootWindow() {
   try {
-    return platform::RootWindowId();
+    return display::RootWindowId();
   } catch (const DeviceError& error) {
     throw DeviceError(std::string("no root window to draw on: ") + error.what());
   }

@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "core/Surface.h"
-#include "device/Platform.h"
 
 struct SDL_Window;
 
@@ -37,13 +36,22 @@ class WindowGlContext : public GlContext {
   void* fContext;
 };
 
+// Draws only into framebuffer objects: EGL's surfaceless platform on Linux (no display server at
+// all), a hidden window's context on Windows. Throws DeviceError when none can be had. Each
+// system makes it in one file: OffscreenGlLinux.cpp, OffscreenGlWindows.cpp.
 class OffscreenGlContext : public GlContext {
  public:
+  OffscreenGlContext();
+  ~OffscreenGlContext() override;
+  OffscreenGlContext(const OffscreenGlContext&) = delete;
+  OffscreenGlContext& operator=(const OffscreenGlContext&) = delete;
+
   std::optional<TSize> WindowPixels() const override { return std::nullopt; }
   void Swap() override {}
 
  private:
-  OffscreenContext fContext;
+  struct Handles;
+  std::unique_ptr<Handles> fHandles;
 };
 
 }  // namespace framework

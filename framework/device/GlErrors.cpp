@@ -1,7 +1,7 @@
 #include "device/GlErrors.h"
 
-#include "device/Diagnostics.h"
 #include "device/GlObject.h"
+#include "system/Diagnostics.h"
 
 namespace framework {
 

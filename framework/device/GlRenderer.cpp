@@ -9,8 +9,8 @@
 #include "core/Context3D.h"
 #include "core/MaterialSource.h"
 #include "device/DeviceError.h"
-#include "device/Diagnostics.h"
 #include "device/Shaders.h"
+#include "system/Diagnostics.h"
 
 namespace framework {
 

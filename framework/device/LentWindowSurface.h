@@ -3,17 +3,23 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "core/Surface.h"
 #include "device/Window.h"
 
 namespace framework {
 
+namespace display {
+class HostWindowWatch;
+}
+
 class LentWindowSurface : public TSurface {
  public:
   // Host is an X11 window id or a Windows HWND. Throws DeviceError when it names no window, or
   // one that cannot be drawn in.
-  LentWindowSurface(std::uintptr_t Host, bool OpenGl) : fWindow(Host, OpenGl) {}
+  LentWindowSurface(std::uintptr_t Host, bool OpenGl);
+  ~LentWindowSurface() override;
 
   // Throws DeviceError once the window has been destroyed: there is nothing left to draw in.
   TSurfaceEvents Pump(std::chrono::milliseconds Timeout) override;
@@ -27,6 +33,8 @@ class LentWindowSurface : public TSurface {
 
  private:
   Window fWindow;
+  // Declared after the window, so that it stops watching before the window goes.
+  std::unique_ptr<display::HostWindowWatch> fWatch;
 };
 
 }  // namespace framework

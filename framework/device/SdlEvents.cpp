@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "device/Platform.h"
+#include "system/Process.h"
 
 namespace framework {
 
@@ -88,7 +88,7 @@ TSurfaceEvents PumpSdlEvents(std::chrono::milliseconds Timeout, unsigned WindowI
       if (TakesInput) HearInput(event, WindowId, events);
     } while (SDL_PollEvent(&event));
   }
-  events.QuitRequested = platform::QuitRequested();
+  events.QuitRequested = process::QuitRequestCaught();
   return events;
 }
 

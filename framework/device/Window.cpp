@@ -8,14 +8,14 @@
 #include <system_error>
 
 #include "device/DeviceError.h"
-#include "device/Platform.h"
+#include "private/Display.h"
 
 namespace framework {
 
 namespace {
 
 // As X11 tools and screensaver daemons write window ids.
-std::string HostName(std::uintptr_t Host) {
+std::string WindowIdText(std::uintptr_t Host) {
   std::array<char, 2 * sizeof Host> digits{};
   char* const first = digits.data();
   char* const end = std::to_chars(first, first + digits.size(), Host, 16).ptr;
@@ -48,44 +48,40 @@ Window::Window(const std::string& Title, int Width, int Height, bool FullScreen,
                              (OpenGl ? SDL_WINDOW_OPENGL : 0) | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                                  SDL_WINDOW_HIDDEN | (FullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!fWindow) throw DeviceError(std::string("cannot open a window: ") + SDL_GetError());
-  platform::IgnoreDrops(fWindow);
-  fScale = platform::WindowScale(fWindow);
+  display::IgnoreDrops(fWindow);
+  fScale = display::WindowScale(fWindow);
   if (fScale != 1)
     SDL_SetWindowSize(fWindow, static_cast<int>(std::lround(Width * fScale)),
                       static_cast<int>(std::lround(Height * fScale)));
-  platform::LeavePlacementToWindowManager(fWindow);
+  display::LeavePlacementToWindowManager(fWindow);
   SDL_ShowWindow(fWindow);
 }
 
 // SDL takes the window as it is; what it needs to hear of the window to follow it, the
 // platform asks for.
 Window::Window(std::uintptr_t Host, bool OpenGl) : fHost(Host) {
-  if (const auto fault = platform::HostWindowFault(Host))
-    throw DeviceError("cannot draw in window " + HostName(Host) + ": " + *fault);
+  if (const auto fault = display::HostWindowFault(Host))
+    throw DeviceError("cannot draw in window " + WindowIdText(Host) + ": " + *fault);
   if (OpenGl) AskForOpenGl();
   RefuseDrops();
   SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, OpenGl ? "1" : "0");
   std::uintptr_t drawnIn = 0;
   try {
-    drawnIn = platform::WindowToDrawIn(Host);
+    drawnIn = display::WindowToDrawIn(Host);
   } catch (const std::system_error& error) {
-    throw DeviceError("cannot draw in window " + HostName(Host) + ": " + error.what());
+    throw DeviceError("cannot draw in window " + WindowIdText(Host) + ": " + error.what());
   }
   // SDL takes either system's handle in the guise of a pointer.
   fWindow = SDL_CreateWindowFrom(reinterpret_cast<const void*>(drawnIn));  // NOLINT(performance-no-int-to-ptr)
-  if (!fWindow) throw DeviceError("cannot draw in window " + HostName(Host) + ": " + SDL_GetError());
-  platform::FollowHostWindow(fWindow);
-  fScale = platform::WindowScale(fWindow);
+  if (!fWindow) throw DeviceError("cannot draw in window " + WindowIdText(Host) + ": " + SDL_GetError());
+  fScale = display::WindowScale(fWindow);
 }
 
 Window::~Window() { SDL_DestroyWindow(fWindow); }
 
 unsigned Window::Id() const { return SDL_GetWindowID(fWindow); }
 
-void Window::CheckHost() const {
-  if (Hosted() && platform::HostWindowGone(fWindow))
-    throw DeviceError("the window it drew in, " + HostName(fHost) + ", has gone");
-}
+std::string Window::HostName() const { return WindowIdText(fHost); }
 
 TSize Window::ClientSize() const {
   int width = 0;

@@ -26,10 +26,8 @@ class Window {
 
   SDL_Window* Native() const { return fWindow; }
   unsigned Id() const;
-  // Drawing into another program's window rather than one of its own.
-  bool Hosted() const { return fHost != 0; }
-  // Throws DeviceError once the host window has been destroyed: there is nothing left to draw in.
-  void CheckHost() const;
+  // The window another program lent, as X11 tools and screensaver daemons write window ids.
+  std::string HostName() const;
   // The client area in logical units.
   TSize ClientSize() const;
   // The client area in pixels, which exceeds the logical size on high-density screens.

@@ -1,4 +1,4 @@
-#include "device/OutputFile.h"
+#include "system/OutputFile.h"
 
 #include <random>
 #include <stdexcept>
@@ -6,7 +6,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "device/Platform.h"
+#include "system/Files.h"
 
 namespace framework {
 
@@ -36,7 +36,7 @@ fs::path TemporaryBeside(const fs::path& target) {
 
 void ReplaceFile(const fs::path& target, std::span<const std::byte> bytes) {
   for (int i = 0; i < kNameTries; ++i) {
-    if (auto temporary = platform::TemporaryFile::Create(TemporaryBeside(target))) {
+    if (auto temporary = files::TemporaryFile::Create(TemporaryBeside(target))) {
       temporary->Write(bytes);
       temporary->Replace(target);
       return;
@@ -53,7 +53,7 @@ void WriteOutputFile(const fs::path& Path, std::span<const std::byte> Bytes) {
     const fs::file_status status = fs::status(Path, error);
     if (status.type() == fs::file_type::none) throw std::system_error(error);
     if (fs::exists(status) && !fs::is_regular_file(status))
-      platform::WriteInto(Path, Bytes);
+      files::WriteInto(Path, Bytes);
     else
       ReplaceFile(fs::weakly_canonical(Path), Bytes);
   } catch (const std::system_error& error) {

@@ -1,0 +1,257 @@
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "device/DeviceError.h"
+#include "private/Display.h"
+#include "system/Diagnostics.h"
+#include "system/Process.h"
+
+// Xlib's hook for extensions, XESetWireToEvent, comes with macros that would hide std::min and
+// std::max.
+#include <X11/Xlibint.h>
+#undef min
+#undef max
+
+namespace framework::display {
+
+namespace {
+
+constexpr double kReferenceDpi = 96;
+
+// The value of one line "Xft.dpi: N" of the X resources, or 0.
+double XftDpi(Display* display) {
+  const char* resources = XResourceManagerString(display);
+  if (!resources) return 0;
+  std::string_view rest = resources;
+  while (!rest.empty()) {
+    const std::size_t end = std::min(rest.find('\n'), rest.size());
+    std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    if (!line.starts_with("Xft.dpi:")) continue;
+    line.remove_prefix(std::strlen("Xft.dpi:"));
+    const double dpi = std::strtod(std::string(line).c_str(), nullptr);
+    return dpi > 0 && dpi < 10 * kReferenceDpi ? dpi : 0;
+  }
+  return 0;
+}
+
+// GLX's errors for a drawable, and a window, that does not exist, counted from its error base.
+constexpr int kGlxBadDrawable = 2;
+constexpr int kGlxBadWindow = 12;
+
+// What is known of the host window watched.
+struct TWatched {
+  ::Window Host = None;
+  bool Gone = false;
+  int GlxErrorBase = -1;
+
+  bool SaysGone(const XErrorEvent& Error) const {
+    if (Error.resourceid != Host) return false;
+    const int code = Error.error_code;
+    return code == BadWindow || code == BadDrawable ||
+           (GlxErrorBase >= 0 && (code == GlxErrorBase + kGlxBadDrawable || code == GlxErrorBase + kGlxBadWindow));
+  }
+  // SDL finds where a window it follows has moved by asking its parent where that is on the root
+  // window; the root window, when it is the host, has no parent, and a question about no window
+  // fails.
+  static bool AsksAfterRootsParent(const XErrorEvent& Error) {
+    return Error.request_code == X_TranslateCoords && Error.resourceid == None;
+  }
+};
+
+// The host window watched, for Xlib's error handler, which is handed nothing of the program's.
+TWatched* gWatched = nullptr;
+
+// Xlib's own handler prints a report and ends the program. Errors come of requests made on
+// another client's word, such as an answer to a window a forged message names and that does
+// not exist: only that request fails, so the first is reported and the program goes on. The
+// host window may be destroyed at any moment, and requests already on their way fail with it:
+// that is no error of the program's, only the news that the window has gone.
+int ReportXError(Display* display, XErrorEvent* error) {
+  if (gWatched && gWatched->SaysGone(*error)) {
+    gWatched->Gone = true;
+    return 0;
+  }
+  if (gWatched && TWatched::AsksAfterRootsParent(*error)) return 0;
+  static bool reported = false;
+  if (reported) return 0;
+  reported = true;
+  std::array<char, 256> text{};
+  XGetErrorText(display, error->error_code, text.data(), text.size());
+  Report(std::string("ignoring X errors, the first: ") + text.data() + " in request " +
+         std::to_string(error->request_code));
+  return 0;
+}
+
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+// X11 names resources in 29 bits; the protocol would drop the rest of a larger id.
+constexpr std::uintptr_t kLargestXid = 0x1FFFFFFF;
+
+int NoteHostDestroyed(void* Watched, SDL_Event* Event) {
+  auto& watched = *static_cast<TWatched*>(Watched);
+  if (Event->type == SDL_SYSWMEVENT && Event->syswm.msg->subsystem == SDL_SYSWM_X11) {
+    const XEvent& event = Event->syswm.msg->msg.x11.event;
+    if (event.type == DestroyNotify && event.xdestroywindow.window == watched.Host) watched.Gone = true;
+  }
+  return 0;
+}
+
+using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
+WireToEvent gClientMessageToEvent = nullptr;
+Atom gXdndEnter = None;
+
+// Xlib turns each client message from the wire into an event here; XdndEnter ones go no further.
+Bool DropXdndEnter(Display* display, XEvent* event, xEvent* wire) {
+  return gClientMessageToEvent(display, event, wire) && event->xclient.message_type != gXdndEnter;
+}
+
+}  // namespace
+
+// Desktops match a window to its launcher by this name: the program's, in lower case.
+void PrepareVideo() {
+  std::string id = process::ProgramName();
+  std::ranges::transform(id, id.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  setenv("SDL_VIDEO_X11_WMCLASS", id.c_str(), 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", id.c_str(), 0);
+  SDL_SetHint(SDL_HINT_APP_NAME, process::ProgramName().c_str());
+  // Before SDL opens the display, so that SDL's own handler passes errors on to this one.
+  XSetErrorHandler(ReportXError);
+}
+
+std::optional<std::string> MissingDisplay() {
+  if (std::getenv("SDL_VIDEODRIVER") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return {};
+  return "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+}
+
+// SDL tries X11 and then Wayland, and says nothing of why neither worked.
+std::string DisplayNotOpened() {
+  std::string displays;
+  if (const char* x = std::getenv("DISPLAY")) displays = "X display '" + std::string(x) + "'";
+  if (const char* wayland = std::getenv("WAYLAND_DISPLAY"))
+    displays += (displays.empty() ? "" : " or ") + std::string("Wayland display '") + wayland + "'";
+  return "cannot open " + displays;
+}
+
+// SDL's handling of XdndEnter trusts what the message names, the types' atoms and the source's
+// list of them, and ends the program when another client forges one. The other drag-and-drop
+// messages SDL only answers, and without an XdndEnter it answers that it takes nothing.
+void IgnoreDrops(SDL_Window* Window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (gClientMessageToEvent || !SDL_GetWindowWMInfo(Window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  gXdndEnter = XInternAtom(info.info.x11.display, "XdndEnter", False);
+  gClientMessageToEvent = XESetWireToEvent(info.info.x11.display, ClientMessage, DropXdndEnter);
+}
+
+// SDL's box has no owner but a window of its own.
+void ShowMessage(const std::string& Caption, const std::string& Text, std::optional<std::uintptr_t>) {
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, Caption.c_str(), Text.c_str(), nullptr) != 0)
+    std::printf("%s\n", Text.c_str());
+}
+
+// The window stays where SDL made it until the window manager places it on mapping, which it
+// does by its own policy only where no position is flagged as asked for, by user or program.
+void LeavePlacementToWindowManager(SDL_Window* Window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(Window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  XSizeHints* hints = XAllocSizeHints();
+  if (!hints) return;
+  long supplied = 0;
+  if (XGetWMNormalHints(info.info.x11.display, info.info.x11.window, hints, &supplied)) {
+    hints->flags &= ~(USPosition | PPosition);
+    XSetWMNormalHints(info.info.x11.display, info.info.x11.window, hints);
+  }
+  XFree(hints);
+}
+
+// Wayland scales through SDL's high-density support; on X11 the desktop's scale is a
+// convention SDL does not follow: GDK_SCALE where set, else the Xft.dpi resource.
+double WindowScale(SDL_Window* Window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(Window, &info) || info.subsystem != SDL_SYSWM_X11) return 1;
+  if (const char* gdkScale = std::getenv("GDK_SCALE")) {
+    const int scale = std::atoi(gdkScale);
+    if (scale >= 1 && scale <= 8) return scale;
+  }
+  const double dpi = XftDpi(info.info.x11.display);
+  return dpi > 0 ? dpi / kReferenceDpi : 1;
+}
+
+// On a connection of its own, so that SDL, which would go on with a window that does not exist,
+// never sees it.
+std::optional<std::string> HostWindowFault(std::uintptr_t Host) {
+  if (Host > kLargestXid) return "there is no such window";
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return DisplayNotOpened();
+  const XErrorHandler previous = XSetErrorHandler(IgnoreXError);
+  XWindowAttributes attributes{};
+  const Status found = XGetWindowAttributes(display, Host, &attributes);
+  XSetErrorHandler(previous);
+  XCloseDisplay(display);
+  if (!found) return "there is no such window";
+  if (attributes.c_class == InputOnly) return "it takes input only, and shows nothing";
+  return {};
+}
+
+std::uintptr_t WindowToDrawIn(std::uintptr_t Host) { return Host; }
+
+std::uintptr_t RootWindowId() {
+  if (!std::getenv("DISPLAY")) throw DeviceError("no X display to find it on (DISPLAY is not set)");
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) throw DeviceError("cannot open X display '" + std::string(XDisplayName(nullptr)) + "'");
+  const ::Window root = DefaultRootWindow(display);
+  XCloseDisplay(display);
+  return root;
+}
+
+// SDL hears only what it asked for when it made a window, and asks for nothing on a window it
+// takes. Another client's event mask on the window is its own, so this one takes nothing from
+// the host's program, and what SDL asked for there itself is kept. SDL passes on no
+// destruction: the window's own event says so, as do requests that fail for want of it.
+struct HostWindowWatch::State : TWatched {};
+
+HostWindowWatch::HostWindowWatch(SDL_Window* Taken) : fState(std::make_unique<State>()) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(Taken, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = info.info.x11.display;
+  fState->Host = info.info.x11.window;
+  int opcode = 0;
+  int firstEvent = 0;
+  int firstError = 0;
+  fState->GlxErrorBase = XQueryExtension(display, "GLX", &opcode, &firstEvent, &firstError) ? firstError : -1;
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display, fState->Host, &attributes))
+    XSelectInput(display, fState->Host, attributes.your_event_mask | StructureNotifyMask | ExposureMask);
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  SDL_AddEventWatch(NoteHostDestroyed, fState.get());
+  gWatched = fState.get();
+}
+
+// Requests made for the window while it was watched may fail after the watch has gone, as the
+// window is let go or the display closed: they still say no more than that the window has gone.
+HostWindowWatch::~HostWindowWatch() {
+  if (gWatched != fState.get()) return;
+  SDL_DelEventWatch(NoteHostDestroyed, fState.get());
+  static TWatched retired;
+  retired = *fState;
+  gWatched = &retired;
+}
+
+bool HostWindowWatch::Gone() const { return fState->Gone; }
+
+}  // namespace framework::display

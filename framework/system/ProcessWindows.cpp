@@ -1,0 +1,51 @@
+#include <windows.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+
+#include "system/Process.h"
+
+namespace framework::process {
+
+namespace {
+
+// Keeps a standard stream the parent already sent somewhere (a file, a pipe); only a stream
+// with nowhere to go is pointed at the console.
+void UseConsoleFor(DWORD handle, FILE* stream, const char* mode) {
+  const HANDLE current = GetStdHandle(handle);
+  if (current != nullptr && current != INVALID_HANDLE_VALUE && GetFileType(current) != FILE_TYPE_UNKNOWN) return;
+  if (std::freopen("CONOUT$", mode, stream)) std::setvbuf(stream, nullptr, _IONBF, 0);
+}
+
+std::atomic<bool> gQuitRequestCaught = false;
+
+BOOL WINAPI OnConsoleEvent(DWORD event) {
+  gQuitRequestCaught = true;
+  // After a handler returns from these, Windows ends the process at once; waiting here lets
+  // the frame loop finish the run (its outputs, its figures) until the system's timeout.
+  if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT) Sleep(INFINITE);
+  return TRUE;
+}
+
+}  // namespace
+
+void AttachConsole() {
+  if (!::AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  UseConsoleFor(STD_OUTPUT_HANDLE, stdout, "w");
+  UseConsoleFor(STD_ERROR_HANDLE, stderr, "w");
+}
+
+std::string ProgramName() {
+  wchar_t path[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  if (length == 0 || length == MAX_PATH) return "Sylvaro";
+  return std::filesystem::path(path).stem().string();
+}
+
+// Until a handler is set, Windows ends the program at once on a quit request.
+void CatchQuitRequests() { SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
+
+bool QuitRequestCaught() { return gQuitRequestCaught; }
+
+}  // namespace framework::process
