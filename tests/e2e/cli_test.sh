@@ -17,7 +17,7 @@ fi
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-require_tools jq timeout cmp realpath
+require_tools jq timeout cmp realpath strace
 
 # Every run happens in a folder of its own, so the path must not be relative.
 APP=$(realpath -- "$1")
@@ -359,6 +359,24 @@ check_replaced_files() {
     test "$(<"$dir/s.png") $(entries "$dir" | tr '\n' ' ')" = "old s.png "
 }
 
+# A signal that ends the program while its output is being put on the disk takes the hidden
+# temporary file with it. strace sends SIGPIPE, which no write of the program's could raise
+# there, as the program asks for the temporary file's fsync, so the file is sure to be there.
+check_signal_while_writing() {
+  local dir=$WORKDIR/piped
+  mkdir -p "$dir"
+  status=0
+  (cd "$dir" && exec env -u DISPLAY -u WAYLAND_DISPLAY timeout "$RUN_LIMIT" \
+    strace -f -o /dev/null -e trace=fsync -e inject=fsync:signal=PIPE \
+    "$APP" --offscreen --frames 0 --dump-scene d.json) 2>"$WORKDIR/piped.err" || status=$?
+  if ((status != 128 + $(kill -l PIPE))); then
+    fail "SIGPIPE as the dump is put on the disk ends the run" "status $status; $(head -c 300 "$WORKDIR/piped.err")"
+  else
+    pass "SIGPIPE as the dump is put on the disk ends the run"
+  fi
+  expect "and leaves nothing in the folder, the hidden temporary file included" test -z "$(entries "$dir")"
+}
+
 # Runs writing one file at once each write it whole, and the last to rename wins. Big dumps
 # make the writes overlap.
 check_concurrent_writers() {
@@ -617,6 +635,7 @@ main() {
   check_special_files
   check_appended_standard_output
   check_replaced_files
+  check_signal_while_writing
   check_concurrent_writers
   check_bad_values
   check_help_and_version
