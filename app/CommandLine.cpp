@@ -6,7 +6,9 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <system_error>
 
+#include "ReplaceOneFile.h"
 #include "system/Files.h"
 
 const char* const kVersion = "Sylvaro " SYLVARO_VERSION;
@@ -56,41 +58,29 @@ void ParseSize(std::string_view text, framework::TRunOptions& run) {
   run.ClientHeight = Number<int>("--size", text.substr(x + 1), 1);
 }
 
-// A pipe, a terminal or a device is written into, so the user must be able to write it; any
-// other file is replaced by a new one made in its folder, where a link leads.
+// A descriptor of the program's, a pipe, a terminal or a device is written into, so the user
+// must be able to write it; any other file is replaced by a new one made in its folder, where
+// the name leads.
 std::string WritablePath(std::string_view option, std::string_view text) {
   namespace fs = std::filesystem;
-  const fs::path path(text);
+  framework::files::OutputTarget target;
+  try {
+    target = framework::files::ResolveOutput(fs::path(text));
+  } catch (const std::system_error& error) {
+    Bad(option, Quoted(text) + ": " + error.code().message());
+  }
+  if (target.Descriptor) return std::string(text);
   std::error_code error;
-  const fs::file_status status = fs::status(path, error);
+  const fs::file_status status = fs::status(target.File, error);
   if (status.type() == fs::file_type::none) Bad(option, Quoted(text) + ": " + error.message());
   if (text.empty() || fs::is_directory(status)) Bad(option, Quoted(text) + " is not a file name");
   if (fs::exists(status) && !fs::is_regular_file(status)) {
-    if (!framework::files::CanWrite(path)) Bad(option, "cannot write " + Quoted(text));
+    if (!framework::files::CanWrite(target.File)) Bad(option, "cannot write " + Quoted(text));
     return std::string(text);
   }
-  const fs::path target = fs::weakly_canonical(path, error);
-  if (error) Bad(option, Quoted(text) + ": " + error.message());
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  if (!fs::is_directory(folder, error) || !framework::files::CanWrite(folder))
-    Bad(option, "cannot write in " + Quoted(folder.string()));
+  const fs::path folder = target.File.parent_path();
+  if (!framework::files::CanWrite(folder)) Bad(option, "cannot write in " + Quoted(folder.string()));
   return std::string(text);
-}
-
-// Whether the dump would replace the picture: both paths lead to one file that is replaced
-// rather than written into, a path spelt twice, through a link, or another name of it.
-bool ReplaceOneFile(const std::filesystem::path& first, const std::filesystem::path& second) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const fs::file_status status = fs::status(first, error);
-  if (fs::exists(status) && !fs::is_regular_file(status)) return false;
-  if (fs::equivalent(first, second, error)) return true;
-  auto resolved = [](const fs::path& path) {
-    std::error_code ignored;
-    return fs::weakly_canonical(fs::absolute(path, ignored), ignored);
-  };
-  const fs::path target = resolved(first);
-  return !target.empty() && target == resolved(second);
 }
 
 // A window another program lends keeps its own size, and drawing in one opens no other.

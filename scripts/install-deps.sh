@@ -10,5 +10,5 @@ install_missing \
   libsdl2-dev libepoxy-dev libpng-dev libglm-dev nlohmann-json3-dev libx11-dev \
   libgl1-mesa-dri libegl-mesa0 libegl-dev libgl-dev \
   googletest libgtest-dev libgmock-dev libbenchmark-dev \
-  xvfb xauth xdotool x11-utils x11-xserver-utils openbox imagemagick jq libxml2-utils \
+  xvfb xauth xdotool x11-utils x11-xserver-utils openbox imagemagick jq libxml2-utils strace \
   time gnuplot-nox  # for the benchmark scripts only

@@ -87,7 +87,7 @@ std::string Described(const TCommandLine& line) {
 }
 
 // Output paths are checked against the file system, so every case runs in a fresh folder that
-// holds one subfolder and nothing else.
+// holds one subfolder and a link to_shot that names shot.png, not there yet, and nothing else.
 class CommandLineTest : public testing::TestWithParam<CommandLineCase> {
  protected:
   void SetUp() override {
@@ -96,6 +96,7 @@ class CommandLineTest : public testing::TestWithParam<CommandLineCase> {
     ASSERT_NE(mkdtemp(folder.data()), nullptr);
     fFolder = folder;
     fs::create_directory(fFolder / "a_folder");
+    fs::create_symlink("shot.png", fFolder / "to_shot");
     fs::current_path(fFolder);
   }
 
@@ -143,6 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"--screenshot shot.png --frames 1", "frames=1 screenshot=shot.png"},
         CommandLineCase{"--screenshot=a_folder/shot.png", "screenshot=a_folder/shot.png"},
         CommandLineCase{"--frames 0 --dump-scene scene.json", "frames=0 dump-scene=scene.json"},
+        CommandLineCase{"--screenshot to_shot", "screenshot=to_shot"},
+        CommandLineCase{"--screenshot a_folder/../shot.png", "screenshot=a_folder/../shot.png"},
         CommandLineCase{"--blades 0", "blades=0"}, CommandLineCase{"--blades 31", "blades=31"},
         CommandLineCase{"--stats", "stats"}, CommandLineCase{"--help", "help"}, CommandLineCase{"--version", "version"},
         // Window ids as xwininfo and XScreenSaver write them, and as xdotool does.
@@ -188,6 +191,12 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"--help=me", "--help"}, CommandLineCase{"--screenshot no_such_folder/shot.png", "--screenshot"},
         CommandLineCase{"--screenshot a_folder", "--screenshot"}, CommandLineCase{"--dump-scene=", "--dump-scene"},
         CommandLineCase{"--dump-scene .", "--dump-scene"},
+        // ".." goes up from the folder before it, which must be there.
+        CommandLineCase{"--screenshot no_such_folder/../shot.png", "--screenshot"},
+        // Two outputs that would replace one file, however it is spelt: a link that names it
+        // before it is there included.
+        CommandLineCase{"--screenshot shot.png --dump-scene to_shot", "--dump-scene"},
+        CommandLineCase{"--screenshot to_shot --dump-scene a_folder/../shot.png", "--dump-scene"},
         // A picture of no frame would be a picture of nothing, whichever option comes first.
         CommandLineCase{"--frames 0 --screenshot shot.png", "--screenshot"},
         CommandLineCase{"--screenshot shot.png --frames 0", "--screenshot"},

@@ -14,7 +14,7 @@ using framework::files::TemporaryFile;
 
 TEST(TemporaryFileTest, ASignalThatEndsTheProgramRemovesItFirst) {
   const std::byte bytes[] = {std::byte{'P'}, std::byte{'N'}, std::byte{'G'}};
-  for (const int signal : {SIGHUP, SIGTERM, SIGUSR1}) {
+  for (const int signal : {SIGHUP, SIGTERM, SIGUSR1, SIGPIPE}) {
     const fs::path folder = fs::path(testing::TempDir()) / ("signal-" + std::to_string(signal));
     fs::remove_all(folder);
     fs::create_directory(folder);

@@ -7,7 +7,12 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <charconv>
 #include <cstdio>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
 #include <system_error>
 #include <utility>
 
@@ -43,7 +48,7 @@ void RemoveTemporaryAndEnd(int signal) {
 // limit (ulimit -f) fails to write with that reason rather than ending the program.
 void GuardTemporaryFiles() {
   [[maybe_unused]] static const bool guarded = [] {
-    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU}) {
+    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU}) {
       struct sigaction action {};
       if (sigaction(signal, nullptr, &action) != 0 || action.sa_handler != SIG_DFL) continue;
       action.sa_handler = RemoveTemporaryAndEnd;
@@ -55,9 +60,96 @@ void GuardTemporaryFiles() {
   }();
 }
 
+// As Linux: a name that passes through more links than this fails.
+constexpr int kMostLinks = 40;
+
+// The folder where the system shows this program's open descriptors as links; /proc/self and
+// /dev/fd lead there.
+bool IsOwnDescriptorFolder(const std::filesystem::path& folder) {
+  return folder == "/proc/" + std::to_string(getpid()) + "/fd";
+}
+
+// The descriptor Name stands for in that folder, which the system spells in plain decimal.
+std::optional<int> DescriptorNamed(const std::string& name) {
+  int descriptor = -1;
+  const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), descriptor);
+  if (error != std::errc() || end != name.data() + name.size() || std::to_string(descriptor) != name) return {};
+  return descriptor;
+}
+
+int WritableDescriptor(int descriptor) {
+  const int flags = fcntl(descriptor, F_GETFL);
+  if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) throw std::system_error(EBADF, std::generic_category());
+  return descriptor;
+}
+
+std::filesystem::path LinkTarget(const std::filesystem::path& link) {
+  std::array<char, PATH_MAX> target{};
+  const ssize_t length = readlink(link.c_str(), target.data(), target.size());
+  if (length < 0) ThrowErrno();
+  if (static_cast<std::size_t>(length) == target.size()) throw std::system_error(ENAMETOOLONG, std::generic_category());
+  return std::string(target.data(), static_cast<std::size_t>(length));
+}
+
+// A descriptor's link leads nowhere a name can: to the file the descriptor had open, which
+// another may have replaced since, or to a pipe, which has no name at all.
+std::optional<int> LastNameIsDescriptor(const std::filesystem::path& folder, const std::filesystem::path& name) {
+  if (!IsOwnDescriptorFolder(folder)) return {};
+  if (const std::optional<int> descriptor = DescriptorNamed(name.native())) return WritableDescriptor(*descriptor);
+  return {};
+}
+
 }  // namespace
 
 bool CanWrite(const std::filesystem::path& Path) { return access(Path.c_str(), W_OK) == 0; }
+
+// Name by name, as the kernel walks a path: the folder reached so far never holds a link, so
+// ".." is its parent, and what is left to walk takes in the names of each link met.
+OutputTarget ResolveOutput(const std::filesystem::path& Path) {
+  namespace fs = std::filesystem;
+  fs::path at = Path.is_absolute() ? fs::path("/") : fs::current_path();
+  std::vector<fs::path> left;  // the names still to walk, the next one last
+  auto walkAlso = [&left](const fs::path& path) {
+    const fs::path relative = path.relative_path();
+    left.insert(left.end(), std::make_reverse_iterator(relative.end()), std::make_reverse_iterator(relative.begin()));
+  };
+  walkAlso(Path);
+  int links = 0;
+  while (!left.empty()) {
+    const fs::path name = std::move(left.back());
+    left.pop_back();
+    const bool last = left.empty();
+    if (name.empty() || name == ".") continue;
+    if (name == "..") {
+      at = at.parent_path();
+      continue;
+    }
+    if (last)
+      if (const std::optional<int> descriptor = LastNameIsDescriptor(at, name)) return {{}, descriptor};
+    fs::path next = at / name;
+    struct stat found {};
+    if (lstat(next.c_str(), &found) != 0) {
+      if (errno == ENOENT && last) return {std::move(next), std::nullopt};
+      ThrowErrno();
+    }
+    if (S_ISLNK(found.st_mode)) {
+      if (++links > kMostLinks) throw std::system_error(ELOOP, std::generic_category());
+      const fs::path target = LinkTarget(next);
+      if (target.is_absolute()) at = "/";
+      walkAlso(target);
+      continue;
+    }
+    if (!last && !S_ISDIR(found.st_mode)) throw std::system_error(ENOTDIR, std::generic_category());
+    at = std::move(next);
+  }
+  return {std::move(at), std::nullopt};
+}
+
+// Text still in the C library's buffers was printed first, so it goes first.
+void WriteThrough(int Descriptor, std::span<const std::byte> Bytes) {
+  std::fflush(nullptr);
+  WriteAll(Descriptor, Bytes);
+}
 
 void WriteInto(const std::filesystem::path& Path, std::span<const std::byte> Bytes) {
   const int descriptor = open(Path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
@@ -103,11 +195,18 @@ TemporaryFile::~TemporaryFile() {
 
 void TemporaryFile::Write(std::span<const std::byte> Bytes) { WriteAll(fHandle->Descriptor, Bytes); }
 
+// As editors keep them: root may give the file any owner and group, another user only a group
+// of its own, and what cannot be kept is this user's, as in any file it makes. The owner goes
+// first, since a change of owner clears the set-user-id bit.
 void TemporaryFile::Replace(const std::filesystem::path& Target) {
   struct stat replaced {};
-  if (stat(Target.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode) &&
-      fchmod(fHandle->Descriptor, replaced.st_mode & 07777) != 0)
-    ThrowErrno();
+  if (stat(Target.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode)) {
+    if (fchown(fHandle->Descriptor, replaced.st_uid, replaced.st_gid) != 0 &&
+        fchown(fHandle->Descriptor, static_cast<uid_t>(-1), replaced.st_gid) != 0) {
+      // Neither is this user's to give.
+    }
+    if (fchmod(fHandle->Descriptor, replaced.st_mode & 07777) != 0) ThrowErrno();
+  }
   if (fsync(fHandle->Descriptor) != 0) ThrowErrno();
   if (close(std::exchange(fHandle->Descriptor, -1)) != 0) ThrowErrno();
   if (std::rename(fHandle->Path.c_str(), Target.c_str()) != 0) ThrowErrno();

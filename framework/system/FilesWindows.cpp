@@ -2,6 +2,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <system_error>
 #include <utility>
 
@@ -29,6 +31,28 @@ void WriteAll(HANDLE file, std::span<const std::byte> bytes) {
 bool CanWrite(const std::filesystem::path& Path) {
   constexpr int kWrite = 2;
   return _waccess(Path.c_str(), kWrite) == 0;
+}
+
+// Windows takes "." and ".." out of a name before it looks at the disk, and follows links as it
+// opens a file, one that names no file yet to the file it would create.
+OutputTarget ResolveOutput(const std::filesystem::path& Path) {
+  namespace fs = std::filesystem;
+  // Windows' limit on the reparse points one name passes through.
+  constexpr int kMostLinks = 63;
+  fs::path file = fs::absolute(Path).lexically_normal();
+  for (int links = 0; fs::is_symlink(file); ++links) {
+    if (links == kMostLinks) throw std::system_error(ERROR_CANT_RESOLVE_FILENAME, std::system_category());
+    file = (file.parent_path() / fs::read_symlink(file)).lexically_normal();
+  }
+  return {fs::weakly_canonical(file), std::nullopt};
+}
+
+// Text still in the C library's buffers was printed first, so it goes first.
+void WriteThrough(int Descriptor, std::span<const std::byte> Bytes) {
+  std::fflush(nullptr);
+  const auto file = reinterpret_cast<HANDLE>(_get_osfhandle(Descriptor));
+  if (file == INVALID_HANDLE_VALUE) throw std::system_error(EBADF, std::generic_category());
+  WriteAll(file, Bytes);
 }
 
 void WriteInto(const std::filesystem::path& Path, std::span<const std::byte> Bytes) {
@@ -71,7 +95,8 @@ TemporaryFile::~TemporaryFile() {
 
 void TemporaryFile::Write(std::span<const std::byte> Bytes) { WriteAll(fHandle->File, Bytes); }
 
-// Permissions here are access lists, mostly inherited from the folder, as the new file inherits them.
+// Permissions here are access lists, mostly inherited from the folder, as the new file inherits
+// them; its owner is the user who runs the program.
 void TemporaryFile::Replace(const std::filesystem::path& Target) {
   if (!FlushFileBuffers(fHandle->File)) ThrowLastError();
   if (!CloseHandle(std::exchange(fHandle->File, INVALID_HANDLE_VALUE))) ThrowLastError();

@@ -49,13 +49,18 @@ void ReplaceFile(const fs::path& target, std::span<const std::byte> bytes) {
 
 void WriteOutputFile(const fs::path& Path, std::span<const std::byte> Bytes) {
   try {
+    const files::OutputTarget target = files::ResolveOutput(Path);
+    if (target.Descriptor) {
+      files::WriteThrough(*target.Descriptor, Bytes);
+      return;
+    }
     std::error_code error;
-    const fs::file_status status = fs::status(Path, error);
+    const fs::file_status status = fs::status(target.File, error);
     if (status.type() == fs::file_type::none) throw std::system_error(error);
     if (fs::exists(status) && !fs::is_regular_file(status))
-      files::WriteInto(Path, Bytes);
+      files::WriteInto(target.File, Bytes);
     else
-      ReplaceFile(fs::weakly_canonical(Path), Bytes);
+      ReplaceFile(target.File, Bytes);
   } catch (const std::system_error& error) {
     throw std::runtime_error("cannot write " + Path.string() + ": " + error.code().message());
   }

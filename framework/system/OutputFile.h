@@ -7,10 +7,12 @@
 
 namespace framework {
 
-// Writes Bytes to Path. A file that is not a regular one (a pipe, a terminal, a device) is
-// written into. Otherwise a new file is written beside Path and renamed over it, with the
-// replaced file's permissions; a link is followed to the file it names. On failure the old
-// file stays as it was; throws std::runtime_error naming Path and the reason.
+// Writes Bytes to Path, resolved as files::ResolveOutput resolves it. A descriptor of the
+// program (/dev/stdout) is written through, and a file that is not a regular one (a pipe, a
+// terminal, a device) is written into. Otherwise a new file is written beside the file Path
+// leads to and renamed over it, with the replaced file's permissions, and its owner and group
+// where the system allows. On failure the old file stays as it was; throws std::runtime_error
+// naming Path and the reason.
 void WriteOutputFile(const std::filesystem::path& Path, std::span<const std::byte> Bytes);
 
 }  // namespace framework

@@ -17,7 +17,7 @@ fi
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-require_tools jq timeout cmp realpath
+require_tools jq timeout cmp realpath strace
 
 # Every run happens in a folder of its own, so the path must not be relative.
 APP=$(realpath -- "$1")
@@ -292,6 +292,32 @@ check_special_files() {
     /proc/self/fd/3 "No space left on device"
 }
 
+# Standard output appended to a file, as >>log hands it over, is written where the file ends:
+# what the file held stays, and what the program prints comes in the order it was printed.
+check_appended_standard_output() {
+  local log=$WORKDIR/appended.log
+  echo previous >"$log"
+  status=0
+  (cd "$WORKDIR" && exec env -u DISPLAY -u WAYLAND_DISPLAY timeout "$RUN_LIMIT" \
+    "$APP" --offscreen --frames 1 --stats --dump-scene /dev/stdout) >>"$log" 2>"$WORKDIR/appended.err" || status=$?
+  if ran_ok "--dump-scene /dev/stdout with standard output appended to a file" appended; then
+    expect "the file appended to keeps what it held" test "$(head -n 1 "$log")" = previous
+    expect "then comes the figures line of --stats" grep -qE '^frames 1  median' <(sed -n 2p "$log")
+    tail -n +3 "$log" >"$WORKDIR/appended.json"
+    expect_json "$WORKDIR/appended.json" "then the whole dump" '.blades | length == 600'
+  fi
+
+  echo previous >"$log"
+  status=0
+  (cd "$WORKDIR" && exec env -u DISPLAY -u WAYLAND_DISPLAY timeout "$RUN_LIMIT" \
+    "$APP" --offscreen --frames 1 --screenshot /dev/stdout) >>"$log" 2>"$WORKDIR/appended.err" || status=$?
+  if ran_ok "--screenshot /dev/stdout with standard output appended to a file" appended; then
+    expect "the file appended to keeps what it held" test "$(head -n 1 "$log")" = previous
+    tail -c +10 "$log" >"$WORKDIR/appended.png"
+    expect_png "$WORKDIR/appended.png" "then comes the whole picture"
+  fi
+}
+
 # The file is made under a name of its own beside the target and renamed over it, so the
 # old file stays whole when writing fails, and nothing else beside it is touched.
 check_replaced_files() {
@@ -333,6 +359,24 @@ check_replaced_files() {
     test "$(<"$dir/s.png") $(entries "$dir" | tr '\n' ' ')" = "old s.png "
 }
 
+# A signal that ends the program while its output is being put on the disk takes the hidden
+# temporary file with it. strace sends SIGPIPE, which no write of the program's could raise
+# there, as the program asks for the temporary file's fsync, so the file is sure to be there.
+check_signal_while_writing() {
+  local dir=$WORKDIR/piped
+  mkdir -p "$dir"
+  status=0
+  (cd "$dir" && exec env -u DISPLAY -u WAYLAND_DISPLAY timeout "$RUN_LIMIT" \
+    strace -f -o /dev/null -e trace=fsync -e inject=fsync:signal=PIPE \
+    "$APP" --offscreen --frames 0 --dump-scene d.json) 2>"$WORKDIR/piped.err" || status=$?
+  if ((status != 128 + $(kill -l PIPE))); then
+    fail "SIGPIPE as the dump is put on the disk ends the run" "status $status; $(head -c 300 "$WORKDIR/piped.err")"
+  else
+    pass "SIGPIPE as the dump is put on the disk ends the run"
+  fi
+  expect "and leaves nothing in the folder, the hidden temporary file included" test -z "$(entries "$dir")"
+}
+
 # Runs writing one file at once each write it whole, and the last to rename wins. Big dumps
 # make the writes overlap.
 check_concurrent_writers() {
@@ -361,7 +405,8 @@ readonly LONG_NAME
 
 # OPTION ARGUMENTS...: the option the one line on stderr must name, and the
 # command line. Every case runs in a folder holding an empty a_directory, a
-# link a_loop to itself and a folder a_locked that no one may enter.
+# link a_loop to itself, a link a_dangling to x.png, which is not there, and a
+# folder a_locked that no one may enter.
 readonly BAD_VALUES="
 --bogus       --bogus
 --frames      --frames -1
@@ -383,6 +428,8 @@ readonly BAD_VALUES="
 --offscreen   --offscreen=yes
 --screenshot  --frames 0 --screenshot x.png
 --dump-scene  --screenshot x.png --dump-scene ./x.png
+--dump-scene  --screenshot x.png --dump-scene a_dangling
+--screenshot  --screenshot nodir/../x.png
 --window-id   --window-id zz
 --window-id   --window-id 0
 --root        --root --offscreen
@@ -413,10 +460,11 @@ check_bad_values() {
     mkdir -p "$folder/a_directory" "$folder/a_locked"
     chmod 000 "$folder/a_locked"
     ln -s a_loop "$folder/a_loop"
+    ln -s x.png "$folder/a_dangling"
     # shellcheck disable=SC2086 # the arguments are words on purpose
     sylvaro "bad-$n" $arguments
     line=$(head -c 300 "$folder.err")
-    left=$(cd "$folder" && find . -mindepth 1 -path ./a_locked -prune -o ! -path ./a_directory ! -path ./a_loop -print)
+    left=$(cd "$folder" && find . -mindepth 1 -path ./a_locked -prune -o ! -path ./a_directory ! -path ./a_loop ! -path ./a_dangling -print)
     if ((status != 2)); then
       fail "'$arguments' is refused with status 2" "status $status; stderr: $line"
     elif ! one_line "$folder.err"; then
@@ -585,7 +633,9 @@ main() {
   check_size
   check_beyond_largest_frame
   check_special_files
+  check_appended_standard_output
   check_replaced_files
+  check_signal_while_writing
   check_concurrent_writers
   check_bad_values
   check_help_and_version
