@@ -5,16 +5,16 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <csignal>
-#include <charconv>
 #include <cstdio>
 #include <iterator>
 #include <optional>
 #include <string>
-#include <vector>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "system/Files.h"
 
