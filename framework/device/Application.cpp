@@ -63,11 +63,14 @@ void TApplication::Initialize(const TRunOptions& Options) {
     display::PrepareVideo();
     fInitialized = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0;
   }
+  // Where SDL chose the driver, a video that does not start is a display that did not open.
+  const bool driverChosen = offscreen || std::getenv("SDL_VIDEODRIVER");
   if (!fInitialized) {
-    fInitError = std::string("cannot start the platform's services: ") + SDL_GetError();
+    fInitError = driverChosen ? std::string("cannot start the platform's services: ") + SDL_GetError()
+                              : display::DisplayNotOpened();
     return;
   }
-  if (!offscreen && !std::getenv("SDL_VIDEODRIVER") && !ShowsWindows(SDL_GetCurrentVideoDriver()))
+  if (!driverChosen && !ShowsWindows(SDL_GetCurrentVideoDriver()))
     fInitError = display::DisplayNotOpened();
 }
 

@@ -96,6 +96,13 @@ int ReportXError(Display* display, XErrorEvent* error) {
 
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
+// Xlib ends the program when the connection to the display is lost, after a report of its own
+// in its own words, and calls no more of the program than this: the one line is the program's.
+int ReportDisplayGone(Display* display) {
+  Report("the X display '" + std::string(DisplayString(display)) + "' went away");
+  std::_Exit(1);
+}
+
 // X11 names resources in 29 bits; the protocol would drop the rest of a larger id.
 constexpr std::uintptr_t kLargestXid = 0x1FFFFFFF;
 
@@ -126,8 +133,12 @@ void PrepareVideo() {
   setenv("SDL_VIDEO_X11_WMCLASS", id.c_str(), 0);
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", id.c_str(), 0);
   SDL_SetHint(SDL_HINT_APP_NAME, process::ProgramName().c_str());
-  // Before SDL opens the display, so that SDL's own handler passes errors on to this one.
+  // With no Wayland display named, libwayland would try one all the same and, where
+  // XDG_RUNTIME_DIR is unset, add its own line to the program's when the X display fails too.
+  if (!std::getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  // Before SDL opens the display, so that SDL's own handlers pass errors on to these.
   XSetErrorHandler(ReportXError);
+  XSetIOErrorHandler(ReportDisplayGone);
 }
 
 std::optional<std::string> MissingDisplay() {
@@ -204,6 +215,9 @@ std::optional<std::string> HostWindowFault(std::uintptr_t Host) {
   XCloseDisplay(display);
   if (!found) return "there is no such window";
   if (attributes.c_class == InputOnly) return "it takes input only, and shows nothing";
+  // SDL draws in a window it takes with a visual of its own choosing, without alpha: OpenGL
+  // refuses it a window whose visual has an alpha channel, and nothing would show.
+  if (attributes.depth == 32) return "its visual has an alpha channel, which OpenGL cannot draw in here";
   return {};
 }
 

@@ -415,6 +415,46 @@ check_without_display() {
   fi
 }
 
+# A display that is not there, with nothing set for Wayland: one line, the program's own.
+check_display_not_there() {
+  local err=$WORKDIR/display-not-there.err status=0
+  env -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR DISPLAY=:999 timeout 10 "$APP" >/dev/null 2>"$err" || status=$?
+  if ((status == 1)) && one_line "$err" && grep -q "^${APP##*/}: cannot open X display ':999'" "$err"; then
+    pass "with a display that is not there the program exits with status 1 and one line of its own"
+  else
+    fail "with a display that is not there the program exits with status 1 and one line of its own" \
+      "status $status; stderr: $(head -c 300 "$err")"
+  fi
+}
+
+# The display server goes away under a running window: status 1 and one line of the program's
+# own, never Xlib's words.
+check_display_goes() {
+  local what="when the display goes away the program ends with status 1 and one line of its own"
+  local ours=$DISPLAY our_server=$xvfb_pid doomed doomed_server
+  mkdir -p "$WORKDIR/doomed"
+  if ! start_xvfb "$WORKDIR/doomed"; then
+    DISPLAY=$ours xvfb_pid=$our_server
+    fail "$what" "a second X server did not start"
+    return
+  fi
+  doomed=$DISPLAY doomed_server=$xvfb_pid
+  DISPLAY=$ours xvfb_pid=$our_server
+  DISPLAY=$doomed start_app
+  if ! wait_until 20 timeout 5 xwininfo -display "$doomed" -name Sylvaro >/dev/null 2>&1; then
+    fail "$what" "its window never showed on $doomed; stderr: $(head -c 300 "$WORKDIR/app.err")"
+  fi
+  kill -TERM "$doomed_server"
+  wait "$doomed_server" 2>/dev/null || true
+  if ! ends_within 5; then
+    fail "$what" "still running 5 s after the server ended"
+  elif ((exit_status != 1)) || ! one_line "$WORKDIR/app.err" || ! grep -q "^Sylvaro: .*$doomed" "$WORKDIR/app.err"; then
+    fail "$what" "status $exit_status; stderr: $(head -c 300 "$WORKDIR/app.err")"
+  else
+    pass "$what"
+  fi
+}
+
 # X desktops state their scale in the Xft.dpi resource. At 192 DPI the client area of 640x480
 # logical units is 1280x960 pixels and the scene is drawn at that size: the picture at 96 DPI,
 # only finer.
@@ -577,8 +617,10 @@ expect_that() {
 main() {
   isolate_from_desktop
   check_without_display
+  check_display_not_there
   check_frozen_display
   start_display
+  check_display_goes
 
   if check_window_appears; then
     check_caption
