@@ -2,9 +2,11 @@
 // draw the picture, and nothing of any graphics API.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "core/Form.h"
+#include "core/Surface.h"
 
 namespace framework {
 
@@ -32,6 +34,11 @@ struct TFrame {
   // In the form's order, each drawn over what came before.
   std::vector<TFrameScene> Scenes;
 };
+
+// The size a device draws a frame of Asked pixels at: Asked itself, or scaled down, keeping its
+// shape, to at most LargestSide pixels each way and LargestArea pixels in all; each side at
+// least 1.
+TSize FittedFrame(TSize Asked, int LargestSide, std::optional<long long> LargestArea);
 
 // Paints Form's viewports into their scenes and describes them in Frame, whose storage a loop
 // reuses from frame to frame. Painting is what moves each card's wind on by one step, so a form

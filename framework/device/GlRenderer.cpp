@@ -104,23 +104,33 @@ std::string GlRenderer::Description() const {
          reinterpret_cast<const char*>(glGetString(GL_RENDERER));
 }
 
+// The driver states its largest side, but may refuse a multisampled target within it for its
+// size in all: the largest it then takes is found by asking for less, and kept.
 bool GlRenderer::BeginFrame(int PixelWidth, int PixelHeight) {
   if (PixelWidth <= 0 || PixelHeight <= 0) return false;
-  if (PixelWidth > fLargestFrame || PixelHeight > fLargestFrame) {
-    const double scale =
-        std::min(static_cast<double>(fLargestFrame) / PixelWidth, static_cast<double>(fLargestFrame) / PixelHeight);
-    const int width = std::clamp(static_cast<int>(std::lround(PixelWidth * scale)), 1, fLargestFrame);
-    const int height = std::clamp(static_cast<int>(std::lround(PixelHeight * scale)), 1, fLargestFrame);
-    if (!fSaidScaled)
-      Report(std::to_string(PixelWidth) + "x" + std::to_string(PixelHeight) +
-             " pixels is more than this OpenGL draws (" + std::to_string(fLargestFrame) + " each way): drawing at " +
-             std::to_string(width) + "x" + std::to_string(height) + " and scaling up");
-    fSaidScaled = true;
-    PixelWidth = width;
-    PixelHeight = height;
+  const TSize asked{PixelWidth, PixelHeight};
+  TSize size = FittedFrame(asked, fLargestFrame, fLargestArea);
+  for (;;) {
+    try {
+      fMultisampled.Resize(size.Width, size.Height, fSamples);
+      fResolved.Resize(size.Width, size.Height, 0);
+      break;
+    } catch (const DeviceError&) {
+      const long long area = static_cast<long long>(size.Width) * size.Height;
+      if (area <= 1) throw;
+      fLargestArea = area * 3 / 4;
+      size = FittedFrame(asked, fLargestFrame, fLargestArea);
+    }
   }
-  fMultisampled.Resize(PixelWidth, PixelHeight, fSamples);
-  fResolved.Resize(PixelWidth, PixelHeight, 0);
+  if (size != asked && !fSaidScaled) {
+    Report(std::to_string(asked.Width) + "x" + std::to_string(asked.Height) +
+           " pixels is more than this OpenGL draws (" + std::to_string(fLargestFrame) + " each way" +
+           (fLargestArea ? ", " + std::to_string(*fLargestArea) + " pixels in all" : std::string()) + "): drawing at " +
+           std::to_string(size.Width) + "x" + std::to_string(size.Height) + " and scaling up");
+    fSaidScaled = true;
+  }
+  PixelWidth = size.Width;
+  PixelHeight = size.Height;
   glBindFramebuffer(GL_FRAMEBUFFER, fMultisampled.Framebuffer());
   glViewport(0, 0, PixelWidth, PixelHeight);
   glDisable(GL_DEPTH_TEST);

@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <glm/vec4.hpp>
@@ -60,7 +61,8 @@ class GlRenderer : public TRenderer {
   std::unique_ptr<GlContext> fContext;
   std::unique_ptr<GlErrors> fErrors;
   int fSamples;
-  int fLargestFrame;  // pixels each way
+  int fLargestFrame;                      // pixels each way
+  std::optional<long long> fLargestArea;  // pixels in all, once the driver has refused more
   bool fSaidScaled = false;
   RenderTarget fMultisampled{"multisampled frame"};
   RenderTarget fResolved{"resolved frame"};
