@@ -1,6 +1,4 @@
-#include <errno.h>  // program_invocation_short_name
-#include <signal.h>
-
+#include <cerrno>  // program_invocation_short_name
 #include <csignal>
 
 #include "system/Process.h"
