@@ -100,7 +100,7 @@ bounded() {
   shift
   timeout -k 5 "$limit" "$@" || status=$?
   if ((status == 124 || status == 137)); then
-    echo "not ok - $(current_check): no answer from '${*:0:6}' within $limit s" >&"$report"
+    echo "not ok - $(current_check): no answer from '${*:1:6}' within $limit s" >&"$report"
     echo "$*" >>"$TIMED_OUT"
     return 124
   fi
