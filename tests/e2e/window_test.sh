@@ -19,7 +19,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 require_tools Xvfb xdotool xwininfo xprop import timeout
 
-run_limit 200  # of the 240 s the test runner allows
+run_limit 180  # of the 240 s the test runner allows, less the longest bounded call
 wm_pid=""
 
 # --- the X server ------------------------------------------------------------
