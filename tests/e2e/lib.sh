@@ -182,6 +182,9 @@ elapsed_ms=""
 ends_within() {
   local started
   started=$(now_ms)
+  # Nothing from the last program may pass for this one's.
+  exit_status=""
+  elapsed_ms=""
   if ! wait_until "$1" has_ended; then
     stop_app
     return 1
@@ -199,6 +202,7 @@ cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$app_pid/stat"; }
 # second), as one that waits for events does; one drawing uses all of it.
 quiet_for() {
   local before after
+  quiet_ticks=""
   before=$(cpu_ticks) || return 1
   sleep "$1"
   after=$(cpu_ticks) || return 1
