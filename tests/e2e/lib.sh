@@ -236,9 +236,14 @@ window_size() {
 # is_unmapped WINDOW: the X server shows the window hidden.
 is_unmapped() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsUnMapped'; }
 
-# screenshot WINDOW FILE: what the X server holds of the window (an id, or root). An empty id
-# would make import wait for a click.
-screenshot() { [[ -n $1 ]] && import -window "$1" "png:$2" 2>/dev/null; }
+# screenshot WINDOW FILE: what the X server holds of the window (an id, or root). Given an empty
+# id, or one of a window that has gone, import waits for a click, holding the X server, so the
+# window is looked up first: only one that goes in between still costs the call's bound.
+screenshot() {
+  [[ -n $1 ]] || return 1
+  [[ $1 == root ]] || xwininfo -id "$1" >/dev/null 2>&1 || return 1
+  import -window "$1" "png:$2" 2>/dev/null
+}
 
 # painted WINDOW FILE: something other than black shows.
 painted() { screenshot "$1" "$2" && [[ $(convert "$2" -format '%[max]' info:) != 0 ]]; }
