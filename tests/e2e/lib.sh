@@ -248,6 +248,19 @@ screenshot() {
 # painted WINDOW FILE: something other than black shows.
 painted() { screenshot "$1" "$2" && [[ $(convert "$2" -format '%[max]' info:) != 0 ]]; }
 
+# new_frame WINDOW BASE: the window shows something other than BASE.png, which then becomes what
+# it shows. Two in a row after an input prove the program has read it: SDL reads its input
+# before each frame.
+new_frame() {
+  screenshot "$1" "$2-next.png" && [[ $(compare -metric AE "$2.png" "$2-next.png" null: 2>&1) != 0 ]] &&
+    mv "$2-next.png" "$2.png"
+}
+
+# two_new_frames WINDOW BASE: as new_frame, twice, starting from what the window shows now.
+two_new_frames() {
+  screenshot "$1" "$2.png" && wait_until 60 new_frame "$1" "$2" && wait_until 60 new_frame "$1" "$2"
+}
+
 count_black() { awk '$1 <= 8 && $2 <= 8 && $3 <= 8 { n++ } END { print n + 0 }'; }
 
 # --- the X server and the end ------------------------------------------------

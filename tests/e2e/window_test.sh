@@ -224,8 +224,8 @@ check_forged_drops() {
   for message in XdndEnter XdndPosition XdndPosition; do
     bounded "$CALL_S" "$FORGE_XDND" "$message" "$window" || fail "$what" "could not send $message"
   done
-  if wait_until 1 has_ended; then
-    fail "$what" "it ended; stderr: $(head -c 300 "$WORKDIR/app.err")"
+  if ! two_new_frames "$window" "$WORKDIR/after-drops" || has_ended; then
+    fail "$what" "$(has_ended && echo "it ended" || echo "it drew no two new frames"); stderr: $(head -c 300 "$WORKDIR/app.err")"
     return 1
   fi
   pass "$what"

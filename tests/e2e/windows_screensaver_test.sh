@@ -77,12 +77,6 @@ painted_whole() {
   done
 }
 
-# new_frame BASE: what the window shows differs from BASE.png, which then becomes what it shows.
-new_frame() {
-  screenshot "$window" "$1-next.png" && [[ $(compare -metric AE "$1.png" "$1-next.png" null: 2>&1) != 0 ]] &&
-    mv "$1-next.png" "$1.png"
-}
-
 screen_painted() { screenshot "$window" "$1" && painted_whole "$1"; }
 
 # full_screen_run WHAT: starts /s with the pointer mid-screen and waits for the meadow to cover
@@ -113,17 +107,14 @@ check_full_screen() {
   check_picture "$WORKDIR/pointer.png" "$width" "$height" "/s: the screen's"
 
   # A pixel either way, more than once, so that some move ends a pixel from where the first was.
-  # Two frames drawn after the last move show the moves were read: the program reads its input
-  # before each frame.
   local step
   for step in "+1 0" "0 +1" "-1 0" "0 -1" "+1 +1"; do
     read -r dx dy <<<"$step"
     xdotool mousemove --sync $((width / 2 + dx)) $((height / 2 + dy))
   done
-  screenshot "$window" "$WORKDIR/jitter.png" || true
-  if ! wait_until 60 new_frame "$WORKDIR/jitter" || ! wait_until 60 new_frame "$WORKDIR/jitter" || has_ended; then
+  if ! two_new_frames "$window" "$WORKDIR/jitter" || has_ended; then
     fail "/s goes on when the pointer jitters by a pixel" \
-      "$(has_ended && echo "it ended" || echo "it drew no new frame within 60 s")"
+      "$(has_ended && echo "it ended" || echo "it drew no two new frames")"
     return
   fi
   pass "/s goes on when the pointer jitters by a pixel"
