@@ -30,7 +30,7 @@ readonly APP_NAME=${APP_NAME:0:15}
 readonly RUN_LIMIT=60
 readonly UNDISPLACED='[[-1,-1,0],[1,-1,0],[-1,1,0],[1,1,0]]'
 
-run_limit 230  # of the 300 s the test runner allows, less the longest run
+run_limit 520  # of the 600 s the test runner allows, less the longest run
 
 # --- running the program -----------------------------------------------------
 

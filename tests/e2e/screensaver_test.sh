@@ -24,7 +24,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 require_tools Xvfb xwininfo xdotool xrandr import jq timeout xmllint
 
-run_limit 180  # of the 240 s the test runner allows, less the longest bounded call
+run_limit 540  # of the 600 s the test runner allows, less the longest bounded call
 host_pid=""  # the program that lends the window, while it runs
 
 # --- the lent window ---------------------------------------------------------

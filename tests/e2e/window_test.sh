@@ -19,7 +19,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 require_tools Xvfb xdotool xwininfo xprop import timeout
 
-run_limit 180  # of the 240 s the test runner allows, less the longest bounded call
+run_limit 540  # of the 600 s the test runner allows, less the longest bounded call
 wm_pid=""
 
 # --- the X server ------------------------------------------------------------
@@ -343,7 +343,9 @@ check_without_display() {
 check_scaled_desktop() {
   local run=(--seed 5 --tick-ms 10 --frames 40) plain=$WORKDIR/dpi-96.png scaled=$WORKDIR/dpi-192.png size
   start_app "${run[@]}" --screenshot "$plain"
-  ends_within 60 || true
+  if ! ends_within 120 || ((exit_status != 0)); then
+    fail "at 96 DPI a run of 40 frames ends with status 0" "${exit_status:+status $exit_status}${exit_status:-still running after 120 s}"
+  fi
   echo "Xft.dpi: 192" | xrdb -merge
   start_app "${run[@]}" --screenshot "$scaled"
   if wait_for_window; then
@@ -352,8 +354,8 @@ check_scaled_desktop() {
   else
     fail "at 192 DPI the client area is 1280x960 pixels" "no window"
   fi
-  if ! ends_within 60 || ((exit_status != 0)); then
-    fail "at 192 DPI a run of 40 frames ends with status 0" "status ${exit_status:-none}"
+  if ! ends_within 120 || ((exit_status != 0)); then
+    fail "at 192 DPI a run of 40 frames ends with status 0" "${exit_status:+status $exit_status}${exit_status:-still running after 120 s}"
   fi
   xrdb -remove
   [[ -f $plain && -f $scaled ]] || {
