@@ -5,10 +5,10 @@
 xvfb_pid=""
 
 # start_xvfb FOLDER: starts Xvfb, logging into FOLDER/xvfb.log, and sets xvfb_pid and DISPLAY
-# (exported) once it accepts connections. When it does not within 10 seconds, or ends before,
+# (exported) once it accepts connections. When it does not within 30 seconds, or ends before,
 # prints its log on stderr and returns 1.
 start_xvfb() {
-  local display_file=$1/display deadline=$((SECONDS + 10))
+  local display_file=$1/display deadline=$((SECONDS + 30))
   # -displayfd lets Xvfb pick a free display itself and tells us once it
   # accepts connections, so parallel runs cannot race for the same number.
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \

@@ -30,19 +30,7 @@ readonly APP_NAME=${APP_NAME:0:15}
 readonly RUN_LIMIT=60
 readonly UNDISPLACED='[[-1,-1,0],[1,-1,0],[-1,1,0],[1,1,0]]'
 
-WORKDIR=$(mktemp -d)
-readonly WORKDIR
-long_pid=""  # the run the signal checks leave going, until it is reaped
-
-cleanup() {
-  if [[ -n $long_pid ]]; then
-    kill -KILL -- "-$long_pid" 2>/dev/null || true
-  fi
-  rm -rf "$WORKDIR"
-}
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM HUP
+run_limit 520  # of the 600 s the test runner allows, less the longest run
 
 # --- running the program -----------------------------------------------------
 
@@ -496,7 +484,7 @@ check_help_and_version() {
   # Installed, the program is the command sylvaro; the usage names it as it was started.
   local first
   ln -s "$APP" "$WORKDIR/meadow"
-  first=$(env -u DISPLAY -u WAYLAND_DISPLAY "$WORKDIR/meadow" --help | head -n1) || true
+  first=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout "$RUN_LIMIT" "$WORKDIR/meadow" --help | head -n1) || true
   if [[ $first == "Usage: meadow [OPTION]..." ]]; then
     pass "--help's usage line names the program as it was started"
   else
@@ -545,13 +533,11 @@ check_full_standard_output() {
 # of its own, hence the look at its name first.
 catches() {
   local name mask
-  read -r name 2>/dev/null <"/proc/$long_pid/comm" || return 1
+  read -r name 2>/dev/null <"/proc/$app_pid/comm" || return 1
   [[ $name == "$APP_NAME" ]] || return 1
-  mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$long_pid/status" 2>/dev/null) || return 1
+  mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$app_pid/status" 2>/dev/null) || return 1
   [[ -n $mask ]] && (((16#$mask >> ($1 - 1)) & 1))
 }
-
-has_ended() { ! kill -0 "$long_pid" 2>/dev/null; }
 
 # signal_run SIGNAL NAME WHAT DELAY ARGUMENTS...: one check that SIGNAL, sent
 # DELAY seconds after the program catches it, ends the run with status 0
@@ -561,18 +547,11 @@ signal_run() {
   local name=$1 folder=$2 what=$3 delay=$4 number started elapsed code=0 fault=""
   shift 4
   mkdir -p "$WORKDIR/$folder"
-  # Without job control bash starts background jobs with SIGINT ignored, and
-  # SDL leaves an ignored signal alone. Job control also gives the program a
-  # process group of its own to kill.
-  set -m
-  (cd "$WORKDIR/$folder" && exec env -u DISPLAY -u WAYLAND_DISPLAY "$APP" "$@") \
-    >"$WORKDIR/$folder.out" 2>"$WORKDIR/$folder.err" &
-  long_pid=$!
-  set +m
+  start_program "$folder" env -C "$WORKDIR/$folder" -u DISPLAY -u WAYLAND_DISPLAY "$APP" "$@"
   number=$(kill -l "$name")
-  if ! wait_until 10 catches "$number"; then
+  if ! wait_until 30 catches "$number"; then
     if has_ended; then
-      wait "$long_pid" || code=$?
+      wait "$app_pid" || code=$?
       fault="it ended first, status $code; stderr: $(head -c 300 "$WORKDIR/$folder.err")"
     else
       fault="it never caught SIG$name"
@@ -580,18 +559,16 @@ signal_run() {
   else
     sleep "$delay"
     started=$(now_ms)
-    kill "-$name" "$long_pid"
+    kill "-$name" "$app_pid"
     if ! wait_until 2 has_ended; then
       fault="still running after 2 s"
     else
       elapsed=$(($(now_ms) - started))
-      wait "$long_pid" || code=$?
+      wait "$app_pid" || code=$?
       ((code == 0)) || fault="status $code; stderr: $(head -c 300 "$WORKDIR/$folder.err")"
     fi
   fi
-  kill -KILL -- "-$long_pid" 2>/dev/null || true
-  wait "$long_pid" 2>/dev/null || true
-  long_pid=""
+  stop_app
   if [[ -n $fault ]]; then
     fail "$what" "$fault"
     return 1

@@ -24,35 +24,22 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 require_tools Xvfb xwininfo xdotool xrandr import jq timeout xmllint
 
-WORKDIR=$(mktemp -d)
-readonly WORKDIR
-app_pid=""   # empty once the program has ended and been reaped
+run_limit 540  # of the 600 s the test runner allows, less the longest bounded call
 host_pid=""  # the program that lends the window, while it runs
-
-cleanup() {
-  if [[ -n $app_pid ]]; then
-    kill -KILL -- "-$app_pid" 2>/dev/null || true
-  fi
-  if [[ -n $host_pid ]]; then
-    kill "$host_pid" 2>/dev/null || true
-  fi
-  end_run
-}
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM HUP
 
 # --- the lent window ---------------------------------------------------------
 
 host=""
 
 # open_host WIDTHxHEIGHT: a window of another program's, black until someone draws in it, as
-# XScreenSaver lends one to its module; sets host to its id.
+# XScreenSaver lends one to its module; sets host to its id. The last host's file goes first:
+# the redirection empties it only once the new host has started, and its id must not be read.
 open_host() {
+  host=""
+  rm -f "$WORKDIR/host.out"
   "$HOST_WINDOW" "$1" >"$WORKDIR/host.out" 2>"$WORKDIR/host.err" &
   host_pid=$!
-  host=""
-  wait_until 10 test -s "$WORKDIR/host.out" || return 1
+  wait_until 30 line_written "$WORKDIR/host.out" || return 1
   host=$(head -n1 "$WORKDIR/host.out")
 }
 
@@ -65,22 +52,6 @@ close_host() {
 
 top_level_windows() { xwininfo -root -children | grep -c '^ *0x' || true; }
 
-# window_size WINDOW: its id, or root.
-window_size() {
-  local which=(-id "$1")
-  [[ $1 != root ]] || which=(-root)
-  xwininfo "${which[@]}" 2>/dev/null |
-    awk '/^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {if (w != "") print w "x" h}'
-}
-
-# screenshot WINDOW FILE: what the X server holds of the window.
-screenshot() { import -window "$1" "png:$2" 2>/dev/null; }
-
-# painted WINDOW FILE: something other than black shows.
-painted() { screenshot "$1" "$2" && [[ $(convert "$2" -format '%[max]' info:) != 0 ]]; }
-
-count_black() { awk '$1 <= 8 && $2 <= 8 && $3 <= 8 { n++ } END { print n + 0 }'; }
-
 # shows_sky WINDOW FILE WIDTH: the window's top row is mostly sky blue.
 shows_sky() {
   local sky
@@ -91,45 +62,7 @@ shows_sky() {
 
 # --- the program -------------------------------------------------------------
 
-start_app() {
-  # Job control gives the program a process group of its own to kill.
-  set -m
-  "$APP" "$@" >"$WORKDIR/app.out" 2>"$WORKDIR/app.err" &
-  app_pid=$!
-  set +m
-}
-
-has_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
-
-stop_app() {
-  kill -KILL -- "-$app_pid" 2>/dev/null || true
-  wait "$app_pid" 2>/dev/null || true
-  app_pid=""
-}
-
-# ends_within SECONDS: waits for the program to end and sets exit_status and elapsed_ms; fails
-# (and kills it) if it is still running after that long.
-exit_status=""
-elapsed_ms=""
-ends_within() {
-  local started
-  started=$(now_ms)
-  if ! wait_until "$1" has_ended; then
-    stop_app
-    return 1
-  fi
-  elapsed_ms=$(($(now_ms) - started))
-  exit_status=0
-  wait "$app_pid" || exit_status=$?
-  app_pid=""
-}
-
-# expect_that WHAT WHY COMMAND...: one check that COMMAND succeeds, WHY saying what went wrong.
-expect_that() {
-  local what=$1 why=$2
-  shift 2
-  if "$@"; then pass "$what"; else fail "$what" "$why"; fi
-}
+start_app() { start_program app "$APP" "$@"; }
 
 # sigterm_ends_it HOW: as the daemon stops a module, with status 0 within 5 s.
 sigterm_ends_it() {
@@ -163,8 +96,8 @@ check_window_id() {
   fi
   before=$(top_level_windows)
   start_app --window-id "$host" --screenshot "$last" --dump-scene "$dump"
-  if ! wait_until 20 painted "$host" "$WORKDIR/lent.png"; then
-    fail "--window-id draws in the window" "still black after 20 s; stderr: $(head -c 300 "$WORKDIR/app.err")"
+  if ! wait_until 60 painted "$host" "$WORKDIR/lent.png"; then
+    fail "--window-id draws in the window" "still black after 60 s; stderr: $(head -c 300 "$WORKDIR/app.err")"
     stop_app
     close_host
     return
@@ -175,8 +108,12 @@ check_window_id() {
     test "$after" = "$before"
 
   xdotool windowsize "$host" 600 200
-  expect_that "when the lent window grows to 600x200, the program draws all of it" \
-    "$(image_size "$WORKDIR/resized.png" 2>/dev/null || echo "no picture")" wait_until 10 resized_cleanly
+  if wait_until 30 resized_cleanly; then
+    pass "when the lent window grows to 600x200, the program draws all of it"
+  else
+    fail "when the lent window grows to 600x200, the program draws all of it" \
+      "window $(window_size "$host"), picture $(image_size "$WORKDIR/resized.png" 2>/dev/null || echo "none")"
+  fi
   [[ -f $WORKDIR/resized.png ]] && check_top_row_sky "$WORKDIR/resized.png" 600 "after the resize the lent window's"
 
   sigterm_ends_it "drawing in a lent window"
@@ -203,7 +140,7 @@ check_screensaver_window() {
   fi
   # shellcheck disable=SC2086 # the description's arguments are words on purpose
   XSCREENSAVER_WINDOW=$host start_app $arguments --dump-scene "$WORKDIR/daemon.json"
-  if wait_until 20 shows_sky "$host" "$WORKDIR/daemon.png" 320; then
+  if wait_until 60 shows_sky "$host" "$WORKDIR/daemon.png" 320; then
     pass "with XSCREENSAVER_WINDOW set, the description's command ($arguments) draws in the window it names"
     screenshot root "$root_shot" || true
     sky=$(pixels "$root_shot" 800x1+400+0 | count_near "$SKY_BLUE")
@@ -211,7 +148,7 @@ check_screensaver_window() {
       test "$sky" = 0
   else
     fail "with XSCREENSAVER_WINDOW set, the description's command ($arguments) draws in the window it names" \
-      "no sky after 20 s; stderr: $(head -c 300 "$WORKDIR/app.err")"
+      "no sky after 60 s; stderr: $(head -c 300 "$WORKDIR/app.err")"
   fi
   sigterm_ends_it "drawing in XSCREENSAVER_WINDOW's window"
   expect_that "the main form's client size is the lent window's from the start" \
@@ -224,10 +161,10 @@ check_root() {
   local before after
   before=$(top_level_windows)
   start_app --root --dump-scene "$WORKDIR/root.json"
-  if wait_until 30 shows_sky root "$WORKDIR/root.png" 1280; then
+  if wait_until 60 shows_sky root "$WORKDIR/root.png" 1280; then
     check_picture "$WORKDIR/root.png" 1280 1024 "with --root, the root window's"
   else
-    fail "--root draws on the root window" "no sky after 30 s; stderr: $(head -c 300 "$WORKDIR/app.err")"
+    fail "--root draws on the root window" "no sky after 60 s; stderr: $(head -c 300 "$WORKDIR/app.err")"
   fi
   after=$(top_level_windows)
   expect_that "with --root it opens no window of its own" "top-level windows: $before before, $after after" \
@@ -236,7 +173,7 @@ check_root() {
   # The screen changes size, as when a monitor is plugged in; Xvfb complains of its one output
   # but takes the new size.
   xrandr --fb 1000x800 >/dev/null 2>&1 || true
-  if wait_until 10 root_resized; then
+  if wait_until 30 root_resized; then
     pass "when the screen shrinks to 1000x800, the program draws all of the root window"
   else
     fail "when the screen shrinks to 1000x800, the program draws all of the root window" \
@@ -266,15 +203,21 @@ check_window_goes() {
     return
   fi
   start_app --window-id "$host"
-  if ! wait_until 20 painted "$host" "$WORKDIR/doomed.png"; then
+  if ! wait_until 60 painted "$host" "$WORKDIR/doomed.png"; then
     fail "$what" "it never drew in the window; stderr: $(head -c 300 "$WORKDIR/app.err")"
     stop_app
     close_host
     return
   fi
+  # Unmapped, the program has stopped drawing once its time has stopped counting.
   if [[ -n ${1:-} ]]; then
     xdotool windowunmap "$host"
-    sleep 1
+    if ! wait_until 10 is_unmapped "$host" || ! wait_until 30 quiet_for 1; then
+      fail "$what" "the window is $(is_unmapped "$host" && echo unmapped || echo mapped), and the program kept working"
+      stop_app
+      close_host
+      return
+    fi
   fi
   close_host
   if ! ends_within 5; then

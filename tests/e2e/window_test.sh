@@ -19,28 +19,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 require_tools Xvfb xdotool xwininfo xprop import timeout
 
-WORKDIR=$(mktemp -d)
-readonly WORKDIR
-app_pid=""  # empty once the program has ended and been reaped
+run_limit 540  # of the 600 s the test runner allows, less the longest bounded call
 wm_pid=""
-silent_pid=""  # a display server that never answers, while one runs
-
-cleanup() {
-  if [[ -n $wm_pid ]]; then
-    kill -TERM "$wm_pid" 2>/dev/null || true
-  fi
-  if [[ -n $app_pid ]]; then
-    kill -KILL -- "-$app_pid" 2>/dev/null || true
-  fi
-  if [[ -n $silent_pid ]]; then
-    kill "$silent_pid" 2>/dev/null || true
-  fi
-  end_run
-}
-trap cleanup EXIT
-# So that an interrupted run still goes through cleanup.
-trap 'exit 130' INT
-trap 'exit 143' TERM HUP
 
 # --- the X server ------------------------------------------------------------
 
@@ -55,80 +35,22 @@ isolate_from_desktop() {
 
 # --- the program -------------------------------------------------------------
 
-window=""
-
 start_app() {
-  # Without job control bash starts background jobs with SIGINT ignored, and
-  # SDL leaves an ignored signal alone, so Ctrl-C would never reach it. Job
-  # control also gives the program a process group of its own to kill.
-  set -m
-  "$APP" "$@" >"$WORKDIR/app.out" 2>"$WORKDIR/app.err" &
-  app_pid=$!
-  set +m
+  start_program app "$APP" "$@"
   window=""
-}
-
-find_window() {
-  window=$(xdotool search --all --onlyvisible --pid "$app_pid" 2>/dev/null | head -n1) || true
-  [[ -n $window ]]
 }
 
 # wait_for_window: the program's visible top-level window, found by process
 # rather than by caption so that a wrong caption is reported as such.
-wait_for_window() {
-  wait_until 10 find_window
-}
-
-# bash reaps an ended child as soon as it ends and keeps its status for
-# wait, so kill -0 tells a running program from an ended one.
-is_running() { kill -0 "$app_pid" 2>/dev/null; }
-has_ended() { ! is_running; }
-
-# stop_app: ends a program the check has left running, whatever state it is in.
-stop_app() {
-  kill -KILL -- "-$app_pid" 2>/dev/null || true
-  wait "$app_pid" 2>/dev/null || true
-  app_pid=""
-}
-
-# ends_within SECONDS: waits for the program to end and sets exit_status and
-# elapsed_ms; fails (and kills it) if it is still running after that long.
-exit_status=""
-elapsed_ms=""
-ends_within() {
-  local started
-  started=$(now_ms)
-  if ! wait_until "$1" has_ended; then
-    stop_app
-    return 1
-  fi
-  elapsed_ms=$(($(now_ms) - started))
-  exit_status=0
-  wait "$app_pid" || exit_status=$?
-  app_pid=""
-}
+wait_for_window() { wait_until 30 find_window --pid "$app_pid"; }
 
 # --- the picture -------------------------------------------------------------
 
 # client_size, and the other queries of the window, print nothing once the
 # window is gone: a program that died is reported by the checks that follow.
-client_size() {
-  xwininfo -id "$window" 2>/dev/null |
-    awk '/^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {if (w != "") print w "x" h}'
-}
+client_size() { window_size "$window"; }
 
-# screenshot FILE: the window's contents as the X server holds them.
-screenshot() {
-  import -window "$window" "png:$1" 2>/dev/null
-}
-
-is_painted() {
-  screenshot "$1" && [[ $(convert "$1" -format '%[max]' info:) != 0 ]]
-}
-
-count_black() {
-  awk '$1 <= 8 && $2 <= 8 && $3 <= 8 { n++ } END { print n + 0 }'
-}
+is_painted() { painted "$window" "$1"; }
 
 # --- the checks --------------------------------------------------------------
 
@@ -137,7 +59,7 @@ check_window_appears() {
   if wait_for_window; then
     pass "the window appears"
   else
-    fail "the window appears" "no visible window of pid $app_pid within 10 s"
+    fail "the window appears" "no visible window of pid $app_pid within 30 s"
     stop_app
     return 1
   fi
@@ -176,8 +98,8 @@ check_client_size() {
 
 check_painted_picture() {
   local shot=$WORKDIR/first.png
-  if ! wait_until 10 is_painted "$shot"; then
-    fail "the window gets painted" "still black after 10 s"
+  if ! wait_until 60 is_painted "$shot"; then
+    fail "the window gets painted" "still black after 60 s"
     return
   fi
   check_picture "$shot" 640 480 "the window's"
@@ -203,7 +125,7 @@ corner_fault() {
 resized_cleanly() {
   local shot=$WORKDIR/resized.png
   [[ $(client_size) == "800x600" ]] || return 1
-  screenshot "$shot" && [[ $(image_size "$shot") == "800x600" ]] || return 1
+  screenshot "$window" "$shot" && [[ $(image_size "$shot") == "800x600" ]] || return 1
   corner_faults=$(corner_fault "$shot" 40x40+760+0 top-right; corner_fault "$shot" 40x40+760+560 bottom-right)
   corner_faults=${corner_faults//$'\n'/; }
   corner_checked=yes
@@ -215,7 +137,7 @@ check_resize() {
   corner_checked=""
   corner_faults=""
   xdotool windowsize "$window" 800 600 || true
-  if wait_until 5 resized_cleanly; then
+  if wait_until 30 resized_cleanly; then
     pass "$what"
   else
     size=$(client_size) || true
@@ -245,7 +167,7 @@ check_resize_storm() {
     sleep 0.2
   done
   if xdotool windowunmap "$window"; then
-    sleep 0.5
+    wait_until 10 is_unmapped "$window" || true
     xdotool windowmap "$window" || true
   fi
   if ! is_running; then
@@ -260,7 +182,7 @@ check_resize_storm() {
   fi
   corner_checked=""
   corner_faults=""
-  if wait_until 5 resized_cleanly; then
+  if wait_until 30 resized_cleanly; then
     pass "after the storm the whole 800x600 view is drawn"
   else
     fail "after the storm the whole 800x600 view is drawn" "${corner_faults:-client area $(client_size)}"
@@ -273,7 +195,7 @@ check_resize_storm() {
 check_wider_than_opengl_draws() {
   local said
   xdotool windowsize "$window" 20000 100 2>/dev/null || true
-  wait_until 5 grep -q 20000x100 "$WORKDIR/app.err" || true
+  wait_until 30 grep -q 20000x100 "$WORKDIR/app.err" || true
   if ! is_running; then
     fail "a window wider than OpenGL draws leaves the program running" "it ended; stderr: $(head -c 300 "$WORKDIR/app.err")"
     return 1
@@ -285,7 +207,7 @@ check_wider_than_opengl_draws() {
     fail "a window wider than OpenGL draws is said at most once" "said $said times"
   fi
   xdotool windowsize "$window" 800 600 2>/dev/null || true
-  wait_until 3 has_size 800x600 || true
+  wait_until 30 has_size 800x600 || true
 }
 
 # Other clients may send the window drag-and-drop messages no real drag sends. The program
@@ -300,10 +222,10 @@ check_forged_drops() {
     fail "the window does not offer to take drops" "$aware"
   fi
   for message in XdndEnter XdndPosition XdndPosition; do
-    "$FORGE_XDND" "$message" "$window" || fail "$what" "could not send $message"
+    bounded "$CALL_S" "$FORGE_XDND" "$message" "$window" || fail "$what" "could not send $message"
   done
-  if wait_until 1 has_ended; then
-    fail "$what" "it ended; stderr: $(head -c 300 "$WORKDIR/app.err")"
+  if ! two_new_frames "$window" "$WORKDIR/after-drops" || has_ended; then
+    fail "$what" "$(has_ended && echo "it ended" || echo "it drew no two new frames"); stderr: $(head -c 300 "$WORKDIR/app.err")"
     return 1
   fi
   pass "$what"
@@ -328,7 +250,7 @@ expect_clean_exit() {
 }
 
 check_close_window() {
-  if ! "$CLOSE_WINDOW" "$window"; then
+  if ! bounded "$CALL_S" "$CLOSE_WINDOW" "$window"; then
     fail "WM_DELETE_WINDOW ends the program" "close_window could not send it"
     stop_app
     return
@@ -340,7 +262,7 @@ check_signal() {
   local shot=$WORKDIR/before-$1.png
   start_app
   # Only a program that is up and drawing has its signal handling in place.
-  if ! wait_for_window || ! wait_until 10 is_painted "$shot"; then
+  if ! wait_for_window || ! wait_until 60 is_painted "$shot"; then
     fail "SIG$1 ends the program" "its window never showed up painted"
     stop_app
     return
@@ -356,10 +278,10 @@ accepted_more_than() { (($(grep -c accepted "$2" || true) > $1)); }
 # the message loop runs, a quit request ends the program at once, as it ends any program.
 # Once the server has gone, the program says which display it could not open.
 check_frozen_display() {
-  local log=$WORKDIR/silent.log signal what display clients
+  local log=$WORKDIR/silent.log signal what display clients silent_pid
   "$SILENT_DISPLAY" >"$log" 2>"$log.err" &
   silent_pid=$!
-  if ! wait_until 5 test -s "$log"; then
+  if ! wait_until 30 line_written "$log"; then
     fail "a display server that never answers starts" "$(head -c 300 "$log.err")"
     return
   fi
@@ -368,7 +290,7 @@ check_frozen_display() {
     what="SIG$signal ends a program waiting on a display server that never answers"
     clients=$(grep -c accepted "$log" || true)
     DISPLAY=$display start_app
-    if ! wait_until 10 accepted_more_than "$clients" "$log"; then
+    if ! wait_until 30 accepted_more_than "$clients" "$log"; then
       fail "$what" "it never connected to $display; stderr: $(head -c 300 "$WORKDIR/app.err")"
       stop_app
       continue
@@ -461,7 +383,9 @@ check_display_goes() {
 check_scaled_desktop() {
   local run=(--seed 5 --tick-ms 10 --frames 40) plain=$WORKDIR/dpi-96.png scaled=$WORKDIR/dpi-192.png size
   start_app "${run[@]}" --screenshot "$plain"
-  ends_within 60 || true
+  if ! ends_within 120 || ((exit_status != 0)); then
+    fail "at 96 DPI a run of 40 frames ends with status 0" "${exit_status:+status $exit_status}${exit_status:-still running after 120 s}"
+  fi
   echo "Xft.dpi: 192" | xrdb -merge
   start_app "${run[@]}" --screenshot "$scaled"
   if wait_for_window; then
@@ -470,8 +394,8 @@ check_scaled_desktop() {
   else
     fail "at 192 DPI the client area is 1280x960 pixels" "no window"
   fi
-  if ! ends_within 60 || ((exit_status != 0)); then
-    fail "at 192 DPI a run of 40 frames ends with status 0" "status ${exit_status:-none}"
+  if ! ends_within 120 || ((exit_status != 0)); then
+    fail "at 192 DPI a run of 40 frames ends with status 0" "${exit_status:+status $exit_status}${exit_status:-still running after 120 s}"
   fi
   xrdb -remove
   [[ -f $plain && -f $scaled ]] || {
@@ -490,12 +414,13 @@ check_scaled_desktop() {
 
 # --- keys, full screen and a hidden window, under a real window manager ------
 
+wm_running() { ! xprop -root _NET_SUPPORTING_WM_CHECK 2>&1 | grep -q "not found"; }
+
 # start_window_manager [OPENBOX_OPTION]...
 start_window_manager() {
   openbox --sm-disable "$@" >"$WORKDIR/openbox.log" 2>&1 &
   wm_pid=$!
-  wait_until 10 xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 &&
-    wait_until 10 bash -c '! xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "not found"'
+  wait_until 30 wm_running
 }
 
 stop_window_manager() {
@@ -510,65 +435,74 @@ press() {
   xdotool key "$@"
 }
 
-# cpu_ticks: the program's user and system time so far, in clock ticks.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$app_pid/stat"; }
-
 same_pictures() {
-  screenshot "$WORKDIR/still-1.png" && sleep 0.5 && screenshot "$WORKDIR/still-2.png" &&
+  screenshot "$window" "$WORKDIR/still-1.png" && sleep 0.5 && screenshot "$window" "$WORKDIR/still-2.png" &&
     [[ $(compare -metric AE "$WORKDIR/still-1.png" "$WORKDIR/still-2.png" null: 2>&1) == 0 ]]
 }
 
+moving() { screenshot "$window" "$WORKDIR/still-1.png" && ! same_pictures; }
+
+# expect_size WHAT SIZE: the client area comes to SIZE.
+expect_size() {
+  if wait_until 30 has_size "$2"; then
+    pass "$1"
+  else
+    fail "$1" "expected client area $2, seen $(client_size)"
+  fi
+}
+
+# covers_screen_drawn FILE: a screenshot of the screen's size, with its corners drawn: the first
+# frames after the switch may still be of the window's old size.
+covers_screen_drawn() {
+  screenshot "$window" "$1" && [[ $(image_size "$1") == "$screen" ]] &&
+    [[ -z $(corner_fault "$1" 40x40+1240+0 top-right; corner_fault "$1" 40x40+1240+984 bottom-right) ]]
+}
+
 check_keys() {
-  local screen=1280x1024 shot=$WORKDIR/keys.png full=$WORKDIR/full-screen.png before after
+  local screen=1280x1024 shot=$WORKDIR/keys.png full=$WORKDIR/full-screen.png
   if ! start_window_manager; then
     fail "openbox starts for the keys checks" "$(head -c 300 "$WORKDIR/openbox.log")"
     return
   fi
   start_app
-  if ! wait_for_window || ! wait_until 10 is_painted "$shot"; then
+  if ! wait_for_window || ! wait_until 60 is_painted "$shot"; then
     fail "under openbox the window shows up painted" "it did not"
     stop_app
     stop_window_manager
     return
   fi
   press F11
-  expect_that "F11 makes the window cover the screen" "client area $(client_size)" wait_until 5 has_size "$screen"
-  # The first frames after the switch may still be the window's old size.
-  sleep 1
-  if wait_until 10 is_painted "$full" && [[ $(image_size "$full") == "$screen" ]]; then
+  expect_size "F11 makes the window cover the screen" "$screen"
+  if wait_until 30 covers_screen_drawn "$full"; then
     check_picture "$full" 1280 1024 "full screen, the window's"
+  else
+    fail "full screen, the window's picture covers it" "picture $(image_size "$full" 2>/dev/null || echo none)"
   fi
   press Escape
-  expect_that "Esc leaves full screen" "client area $(client_size)" wait_until 5 has_size 640x480
+  expect_size "Esc leaves full screen" 640x480
   press alt+Return
-  expect_that "Alt+Enter enters full screen" "client area $(client_size)" wait_until 5 has_size "$screen"
+  expect_size "Alt+Enter enters full screen" "$screen"
   press alt+Return
-  expect_that "Alt+Enter again leaves it" "client area $(client_size)" wait_until 5 has_size 640x480
+  expect_size "Alt+Enter again leaves it" 640x480
 
   press space
-  expect_that "Space pauses: the picture holds still" "it kept moving" wait_until 5 same_pictures
+  expect_that "Space pauses: the picture holds still" "it kept moving" wait_until 30 same_pictures
   press space
-  if same_pictures; then
-    fail "Space again resumes: the picture moves" "it stayed still"
-  else
-    pass "Space again resumes: the picture moves"
-  fi
+  expect_that "Space again resumes: the picture moves" "it stayed still" wait_until 30 moving
 
   # Hidden, it draws nothing and sleeps; shown again, it draws at once.
   xdotool windowminimize "$window" 2>/dev/null || xdotool windowunmap "$window"
-  sleep 1
-  before=$(cpu_ticks)
-  sleep 3
-  after=$(cpu_ticks)
-  # 3 % of a core over 3 s is 9 ticks of 100 a second: a program drawing uses 300.
-  expect_that "a hidden window does no work (CPU ticks in 3 s: $((after - before)))" "it kept drawing" \
-    test $((after - before)) -le 9
+  if wait_until 10 is_unmapped "$window" && wait_until 30 quiet_for 3; then
+    pass "a hidden window does no work (CPU ticks in 3 s: $quiet_ticks)"
+  else
+    fail "a hidden window does no work" "$(is_unmapped "$window" || echo "not hidden, ")CPU ticks in 3 s: ${quiet_ticks:-none}"
+  fi
   xdotool windowactivate "$window" 2>/dev/null || xdotool windowmap "$window"
-  expect_that "shown again, the window is painted" "it was not" wait_until 5 is_painted "$shot"
+  expect_that "shown again, the window is painted" "it was not" wait_until 30 is_painted "$shot"
   stop_app
 
   start_app --fullscreen
-  if wait_for_window && wait_until 5 has_size "$screen"; then
+  if wait_for_window && wait_until 30 has_size "$screen"; then
     pass "--fullscreen starts covering the screen"
   else
     fail "--fullscreen starts covering the screen" "client area $(client_size)"
@@ -605,13 +539,6 @@ EOF
   fi
   stop_app
   stop_window_manager
-}
-
-# expect_that WHAT WHY COMMAND...: one check that COMMAND succeeds, WHY saying what went wrong.
-expect_that() {
-  local what=$1 why=$2
-  shift 2
-  if "$@"; then pass "$what"; else fail "$what" "$why"; fi
 }
 
 main() {

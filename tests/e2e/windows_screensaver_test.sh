@@ -25,22 +25,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 require_tools Xvfb wine wineserver xdotool xwininfo import x86_64-w64-mingw32-gcc-posix
 
-WORKDIR=$(mktemp -d)
-readonly WORKDIR
-app_pid=""
 host_pid=""
-
-cleanup() {
-  local pid
-  for pid in "$app_pid" "$host_pid"; do
-    if [[ -n $pid ]]; then kill -KILL "$pid" 2>/dev/null || true; fi
-  done
-  WINEPREFIX=$WORKDIR/wine wineserver -k 2>/dev/null || true
-  end_run
-}
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM HUP
 
 export WINEPREFIX=$WORKDIR/wine WINEDEBUG=-all
 # No prompts to fetch Wine's .NET and HTML engines, which nothing here uses.
@@ -55,34 +40,22 @@ readonly START_S=90
 start_scr() {
   local name=$1
   shift
-  (cd "$WORKDIR" && exec wine "$SCR" "$@") >"$WORKDIR/$name.out" 2>"$WORKDIR/$name.err" &
-  app_pid=$!
+  start_program "$name" env -C "$WORKDIR" wine "$SCR" "$@"
 }
-
-has_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
 
 # ends_with_status WHAT SECONDS STATUS: the screensaver ends within SECONDS, with STATUS.
 ends_with_status() {
-  local what=$1 seconds=$2 expected=$3 code=0
-  if wait_until "$seconds" has_ended; then
-    wait "$app_pid" || code=$?
-    app_pid=""
-    expect "$what (status $code)" test "$code" = "$expected"
+  if ends_within "$2"; then
+    expect_that "$1 (status $exit_status)" "expected status $3" test "$exit_status" = "$3"
   else
-    fail "$what" "still running after $seconds s"
-    kill -KILL "$app_pid" 2>/dev/null || true
-    app_pid=""
+    fail "$1" "still running after $2 s"
   fi
 }
 
 # sylvaro_windows: the visible windows captioned "Sylvaro", one a line.
 sylvaro_windows() { xdotool search --onlyvisible --name '^Sylvaro$' 2>/dev/null || true; }
 
-window=""
-find_window() {
-  window=$(sylvaro_windows | head -n1)
-  [[ -n $window ]]
-}
+find_sylvaro() { find_window --name '^Sylvaro$'; }
 
 # geometry: "WIDTHxHEIGHT+X+Y" of $window on the screen.
 geometry() {
@@ -104,7 +77,7 @@ painted_whole() {
   done
 }
 
-screen_painted() { import -window "$window" "png:$1" 2>/dev/null && painted_whole "$1"; }
+screen_painted() { screenshot "$window" "$1" && painted_whole "$1"; }
 
 # full_screen_run WHAT: starts /s with the pointer mid-screen and waits for the meadow to cover
 # the screen; false, with the failure told, if it does not.
@@ -113,7 +86,7 @@ full_screen_run() {
   IFS=x read -r width height <<<"$(screen_size)"
   xdotool mousemove $((width / 2)) $((height / 2))
   start_scr "$what" /s
-  if ! wait_until "$START_S" find_window || ! wait_until 30 covers_screen; then
+  if ! wait_until "$START_S" find_sylvaro || ! wait_until 30 covers_screen; then
     fail "/s ($what): the screensaver covers the screen" "window ${window:-none}, $(geometry)"
     return 1
   fi
@@ -127,7 +100,7 @@ check_full_screen() {
   local width height
   IFS=x read -r width height <<<"$(screen_size)"
   full_screen_run pointer || {
-    stop_scr
+    stop_app
     return
   }
   pass "/s covers the screen, $(screen_size) at +0+0"
@@ -137,12 +110,11 @@ check_full_screen() {
   local step
   for step in "+1 0" "0 +1" "-1 0" "0 -1" "+1 +1"; do
     read -r dx dy <<<"$step"
-    xdotool mousemove $((width / 2 + dx)) $((height / 2 + dy))
-    sleep 0.3
+    xdotool mousemove --sync $((width / 2 + dx)) $((height / 2 + dy))
   done
-  sleep 3
-  if has_ended; then
-    fail "/s goes on when the pointer jitters by a pixel" "it ended"
+  if ! two_new_frames "$window" "$WORKDIR/jitter" || has_ended; then
+    fail "/s goes on when the pointer jitters by a pixel" \
+      "$(has_ended && echo "it ended" || echo "it drew no two new frames")"
     return
   fi
   pass "/s goes on when the pointer jitters by a pixel"
@@ -155,24 +127,18 @@ check_full_screen() {
 
 check_key_press() {
   full_screen_run key || {
-    stop_scr
+    stop_app
     return
   }
   xdotool key space
   ends_with_status "/s ends on a key press" 30 0
 }
 
-stop_scr() {
-  if [[ -n $app_pid ]]; then kill -KILL "$app_pid" 2>/dev/null || true; fi
-  wait "$app_pid" 2>/dev/null || true
-  app_pid=""
-}
-
 # meadow_pixels: how many pixels of the whole screen are grass.
 meadow_pixels() {
   local width height shot=$WORKDIR/screen.png
   IFS=x read -r width height <<<"$(screen_size)"
-  import -window root "$shot"
+  screenshot root "$shot"
   pixels "$shot" "${width}x$height+0+0" | count_meadow "$width" "$height" 0
 }
 
@@ -185,9 +151,9 @@ check_settings() {
   local name=$1 what="${2:-no argument}"
   shift
   start_scr "$name" "$@"
-  if ! wait_until "$START_S" find_window; then
+  if ! wait_until "$START_S" find_sylvaro; then
     fail "$what: a box captioned \"Sylvaro\" appears" "none within $START_S s"
-    stop_scr
+    stop_app
     return
   fi
   local size
@@ -204,7 +170,7 @@ check_settings() {
   else
     pass "$what: no meadow is drawn"
   fi
-  "$CLOSE_WINDOW" "$window" || true
+  bounded "$CALL_S" "$CLOSE_WINDOW" "$window" || true
   ends_with_status "$what: closing the box ends it" 30 0
 }
 
@@ -220,7 +186,7 @@ check_settings() {
 drawn_in_preview() {
   local id
   id=$(xwininfo -root -tree | awk -v size="$2" '$0 ~ " " size "[+]" {print $1; exit}')
-  [[ -n $id ]] && import -window "$id" "png:$1" 2>/dev/null && painted_whole "$1"
+  screenshot "$id" "$1" && painted_whole "$1"
 }
 
 # check_preview_picture IMAGE PREFIX: check_picture at the size IMAGE has.
@@ -245,7 +211,7 @@ start_host() {
   (cd "$WORKDIR" && exec wine preview_host.exe) <"$WORKDIR/host-commands" >"$WORKDIR/host.out" 2>"$WORKDIR/host.err" &
   host_pid=$!
   exec {host_commands}>"$WORKDIR/host-commands"
-  if ! wait_until "$START_S" test -s "$WORKDIR/host.out"; then
+  if ! wait_until "$START_S" line_written "$WORKDIR/host.out"; then
     fail "the stand-in for the settings dialog gives its preview's HWND" "nothing within $START_S s"
     return 1
   fi
@@ -262,7 +228,7 @@ check_preview() {
   local shot=$WORKDIR/preview.png
   if ! wait_until "$START_S" drawn_in_preview "$shot" 200x150; then
     fail "/p draws in the preview" "nothing of 200x150 drawn within $START_S s"
-    stop_scr
+    stop_app
     return
   fi
   check_preview_picture "$shot" "/p: the preview's"
@@ -298,8 +264,8 @@ main() {
   start_display
   local started
   started=$(now_ms)
-  wineboot -i >/dev/null 2>&1
-  wineserver -w
+  bounded 300 wineboot -i >/dev/null 2>&1
+  bounded 300 wineserver -w
   echo "# Wine prefix made in $(($(now_ms) - started)) ms"
 
   check_settings none

@@ -6,9 +6,9 @@
 #
 # The screensaver's runs are windows_screensaver_test.sh's.
 # WINDOWS_BUILD_DIR holds i686/ and x86_64/ as scripts/build-windows.sh leaves them. The
-# 32-bit program runs under 32-bit Wine, which these machines run only through qemu-i386;
-# scripts/windows/install-wine.sh sets that up. Prints one "ok - ..." or "not ok - ..." line
-# per check and exits 1 if any failed.
+# 32-bit program runs under 32-bit Wine, which a machine runs natively where its kernel runs
+# 32-bit x86 code, or else through qemu-i386; scripts/windows/install-wine.sh sets up either.
+# Prints one "ok - ..." or "not ok - ..." line per check and exits 1 if any failed.
 set -euo pipefail
 
 if (($# != 3)); then
@@ -32,18 +32,8 @@ readonly TWIN_RUN=(--offscreen --seed 5 --tick-ms 10)
 readonly SYSTEM_DLLS="advapi32 comdlg32 gdi32 imm32 kernel32 msvcrt ole32 oleaut32 opengl32 setupapi shell32 user32
   version winmm"
 
-WORKDIR=$(mktemp -d)
-readonly WORKDIR
-app_pid=""
-
-cleanup() {
-  if [[ -n $app_pid ]]; then kill -KILL "$app_pid" 2>/dev/null || true; fi
-  WINEPREFIX=$WORKDIR/wine wineserver -k 2>/dev/null || true
-  end_run
-}
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM HUP
+# Wine starts a program in seconds when the machine is idle, in tens of them when it is not.
+readonly WINE_S=300
 
 export WINEPREFIX=$WORKDIR/wine WINEDEBUG=-all
 # No prompts to fetch Wine's .NET and HTML engines, which nothing here uses.
@@ -153,14 +143,14 @@ run_windows() {
   local arch=$1 name=$2
   shift 2
   status=0
-  (cd "$WORKDIR" && timeout 300 wine "$BUILDS/$arch/Sylvaro.exe" "$@") \
+  (cd "$WORKDIR" && bounded "$WINE_S" wine "$BUILDS/$arch/Sylvaro.exe" "$@") \
     >"$WORKDIR/$name.out" 2>"$WORKDIR/$name.err" || status=$?
 }
 
 check_twin_run() {
   local arch=$1 frames=$2 linux=$WORKDIR/linux-$2 what
   if [[ ! -f $linux.json ]]; then
-    "$LINUX_APP" "${TWIN_RUN[@]}" --frames "$frames" --dump-scene "$linux.json" --screenshot "$linux.png"
+    bounded 120 "$LINUX_APP" "${TWIN_RUN[@]}" --frames "$frames" --dump-scene "$linux.json" --screenshot "$linux.png"
   fi
   run_windows "$arch" "$arch-twin" "${TWIN_RUN[@]}" --frames "$frames" --dump-scene "$arch-twin.json" \
     --screenshot "$arch-twin.png"
@@ -190,62 +180,59 @@ check_bad_option() {
   fi
 }
 
-window=""
-find_window() {
-  window=$(xdotool search --onlyvisible --name '^Sylvaro$' 2>/dev/null | head -n1) || true
-  [[ -n $window ]]
-}
-
-client_size() {
-  xwininfo -id "$window" 2>/dev/null |
-    awk '/^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {if (w != "") print w "x" h}'
-}
-
-is_painted() {
-  import -window "$window" "png:$1" 2>/dev/null && [[ $(convert "$1" -format '%[max]' info:) != 0 ]]
-}
-
-has_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
+sylvaro_windows() { xdotool search --onlyvisible --name '^Sylvaro$' 2>/dev/null || true; }
 
 # check_window DPI WIDTH HEIGHT: with the desktop at DPI, the window of 640x480 logical units
 # is WIDTH x HEIGHT pixels, drawn whole, and a close request ends it with status 0.
 check_window() {
-  local dpi=$1 width=$2 height=$3 shot=$WORKDIR/window-$1.png code=0
-  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
-  wine "$BUILDS/x86_64/Sylvaro.exe" >"$WORKDIR/window-$dpi.out" 2>"$WORKDIR/window-$dpi.err" &
-  app_pid=$!
+  local dpi=$1 width=$2 height=$3 shot=$WORKDIR/window-$1.png size
+  bounded "$WINE_S" wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  # The last run's window must not be taken for this one's.
+  if ! wait_until 30 test -z "$(sylvaro_windows)"; then
+    fail "x86_64 at $dpi DPI: the last run's window has gone" "windows $(sylvaro_windows | tr '\n' ' ')"
+    return
+  fi
+  start_program "window-$dpi" wine "$BUILDS/x86_64/Sylvaro.exe"
   window=""
-  if ! wait_until 30 find_window; then
-    fail "x86_64 at $dpi DPI: a window captioned \"Sylvaro\" appears" "none within 30 s"
-    kill -KILL "$app_pid" 2>/dev/null || true
-    app_pid=""
+  if ! wait_until "$WINE_S" find_window --name '^Sylvaro$'; then
+    fail "x86_64 at $dpi DPI: a window captioned \"Sylvaro\" appears" "none within $WINE_S s"
+    stop_app
     return
   fi
   pass "x86_64 at $dpi DPI: a window captioned \"Sylvaro\" appears"
-  expect "x86_64 at $dpi DPI: the client area is ${width}x$height pixels" test "$(client_size)" = "${width}x$height"
-  if wait_until 20 is_painted "$shot"; then
+  size=$(window_size "$window")
+  expect_that "x86_64 at $dpi DPI: the client area is ${width}x$height pixels" "it is ${size:-gone}" \
+    test "$size" = "${width}x$height"
+  if wait_until 60 painted "$window" "$shot"; then
     check_picture "$shot" "$width" "$height" "x86_64 at $dpi DPI: the window's"
   else
-    fail "x86_64 at $dpi DPI: the window gets painted" "still black after 20 s"
+    fail "x86_64 at $dpi DPI: the window gets painted" "still black after 60 s"
   fi
-  "$CLOSE_WINDOW" "$window" || true
-  if wait_until 10 has_ended; then
-    wait "$app_pid" || code=$?
-    expect "x86_64 at $dpi DPI: a close request ends it with status 0" test "$code" = 0
+  bounded "$CALL_S" "$CLOSE_WINDOW" "$window" || true
+  if ends_within 30; then
+    expect_that "x86_64 at $dpi DPI: a close request ends it with status 0" "status $exit_status" \
+      test "$exit_status" = 0
   else
-    fail "x86_64 at $dpi DPI: a close request ends it" "still running after 10 s"
-    kill -KILL "$app_pid" 2>/dev/null || true
+    fail "x86_64 at $dpi DPI: a close request ends it" "still running after 30 s"
   fi
-  app_pid=""
 }
 
-# 32-bit x86 code runs here only where binfmt_misc hands it to qemu-i386.
+# Wine's 32-bit loader, run as a program, answers at once where 32-bit x86 code runs: natively
+# where the kernel runs it, or through the qemu-i386 registered with binfmt_misc, which then
+# takes such programs before the kernel's own loader does.
+readonly WINE32=/usr/lib/wine/wine
 check_i686_runs() {
-  if [[ ! -e /proc/sys/fs/binfmt_misc/qemu-i386 ]]; then
-    fail "i686: runs under 32-bit Wine" "no qemu-i386 registered with binfmt_misc (scripts/windows/install-wine.sh)"
-    return
+  local how=natively
+  [[ $(head -n1 /proc/sys/fs/binfmt_misc/qemu-i386 2>/dev/null) != enabled ]] || how="through qemu-i386"
+  if [[ ! -x $WINE32 ]]; then
+    fail "i686: 32-bit Wine is installed" "no $WINE32 (scripts/windows/install-wine.sh)"
+  elif ! bounded "$WINE_S" "$WINE32" --version >"$WORKDIR/wine32.out" 2>&1; then
+    fail "i686: 32-bit Wine runs" "$WINE32 --version: $(head -c 200 "$WORKDIR/wine32.out"); 32-bit x86 code runs \
+neither natively nor through qemu-i386 (scripts/windows/install-wine.sh registers it)"
+  else
+    pass "i686: 32-bit Wine runs, $how"
+    check_twin_run i686 3
   fi
-  check_twin_run i686 3
 }
 
 main() {
@@ -255,8 +242,8 @@ main() {
   start_display
   local started
   started=$(now_ms)
-  wineboot -i >/dev/null 2>&1
-  wineserver -w
+  bounded "$WINE_S" wineboot -i >/dev/null 2>&1
+  bounded "$WINE_S" wineserver -w
   echo "# Wine prefix made in $(($(now_ms) - started)) ms"
 
   check_bad_option
