@@ -10,28 +10,11 @@
 #include "core/MaterialSource.h"
 #include "device/DeviceError.h"
 #include "device/Diagnostics.h"
+#include "device/LargestFrame.h"
+#include "device/Premultiplied.h"
 #include "device/Shaders.h"
 
 namespace framework {
-
-namespace {
-
-glm::vec4 Premultiplied(TAlphaColor color) {
-  float a = static_cast<float>((color >> 24) & 0xFF) / 255.0f;
-  glm::vec3 rgb{static_cast<float>((color >> 16) & 0xFF), static_cast<float>((color >> 8) & 0xFF),
-                static_cast<float>(color & 0xFF)};
-  return {rgb / 255.0f * a, a};
-}
-
-std::vector<std::uint8_t> PremultipliedPixels(const TBitmap& bitmap) {
-  std::vector<std::uint8_t> pixels = bitmap.Pixels;
-  for (std::size_t i = 0; i < pixels.size(); i += 4)
-    for (std::size_t c = 0; c < 3; ++c)
-      pixels[i + c] = static_cast<std::uint8_t>((pixels[i + c] * pixels[i + 3] + 127) / 255);
-  return pixels;
-}
-
-}  // namespace
 
 GlRenderer::GlRenderer(std::unique_ptr<GlContext> Context) : fContext(std::move(Context)) {
   if (epoxy_gl_version() < 33)
@@ -106,19 +89,9 @@ std::string GlRenderer::Description() const {
 
 bool GlRenderer::BeginFrame(int PixelWidth, int PixelHeight) {
   if (PixelWidth <= 0 || PixelHeight <= 0) return false;
-  if (PixelWidth > fLargestFrame || PixelHeight > fLargestFrame) {
-    const double scale =
-        std::min(static_cast<double>(fLargestFrame) / PixelWidth, static_cast<double>(fLargestFrame) / PixelHeight);
-    const int width = std::clamp(static_cast<int>(std::lround(PixelWidth * scale)), 1, fLargestFrame);
-    const int height = std::clamp(static_cast<int>(std::lround(PixelHeight * scale)), 1, fLargestFrame);
-    if (!fSaidScaled)
-      Report(std::to_string(PixelWidth) + "x" + std::to_string(PixelHeight) +
-             " pixels is more than this OpenGL draws (" + std::to_string(fLargestFrame) + " each way): drawing at " +
-             std::to_string(width) + "x" + std::to_string(height) + " and scaling up");
-    fSaidScaled = true;
-    PixelWidth = width;
-    PixelHeight = height;
-  }
+  const TSize size = FitLargestFrame(PixelWidth, PixelHeight, fLargestFrame, "OpenGL", fSaidScaled);
+  PixelWidth = size.Width;
+  PixelHeight = size.Height;
   fMultisampled.Resize(PixelWidth, PixelHeight, fSamples);
   fResolved.Resize(PixelWidth, PixelHeight, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, fMultisampled.Framebuffer());

@@ -18,6 +18,12 @@ namespace framework::platform {
 // one, it writes there, unless its output was already sent elsewhere.
 void AttachConsole();
 
+// A program with nowhere to write its failure (a Windows GUI program started from Explorer or as
+// a screensaver has no console) shows Text in an error box captioned Caption, and returns once
+// it is closed. Elsewhere it does nothing: the line on standard error is enough, and a box would
+// block a script.
+void ShowFailureWithoutConsole(const std::string& Caption, const std::string& Text);
+
 // The program's file name, without folder or extension, as the user started it.
 std::string ProgramName();
 

@@ -166,6 +166,8 @@ void GuardTemporaryFiles() {
 
 void AttachConsole() {}
 
+void ShowFailureWithoutConsole(const std::string&, const std::string&) {}
+
 std::string ProgramName() { return program_invocation_short_name; }
 
 bool CanWrite(const std::filesystem::path& Path) { return access(Path.c_str(), W_OK) == 0; }

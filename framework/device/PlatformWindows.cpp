@@ -58,10 +58,24 @@ void WriteAll(HANDLE file, std::span<const std::byte> bytes) {
 
 }  // namespace
 
+namespace {
+// Started from Explorer, or as a screensaver, standard error goes nowhere.
+bool gStandardErrorReached = true;
+}  // namespace
+
 void AttachConsole() {
-  if (!::AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  const bool sent = error != nullptr && error != INVALID_HANDLE_VALUE && GetFileType(error) != FILE_TYPE_UNKNOWN;
+  const bool attached = ::AttachConsole(ATTACH_PARENT_PROCESS);
+  gStandardErrorReached = sent || attached;
+  if (!attached) return;
   UseConsoleFor(STD_OUTPUT_HANDLE, stdout, "w");
   UseConsoleFor(STD_ERROR_HANDLE, stderr, "w");
+}
+
+void ShowFailureWithoutConsole(const std::string& Caption, const std::string& Text) {
+  if (!gStandardErrorReached)
+    MessageBoxW(nullptr, Wide(Text).c_str(), Wide(Caption).c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
 std::string ProgramName() {

@@ -1,0 +1,24 @@
+#include "device/LargestFrame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "device/Diagnostics.h"
+
+namespace framework {
+
+TSize FitLargestFrame(int Width, int Height, int Largest, std::string_view Api, bool& Said) {
+  if (Width <= Largest && Height <= Largest) return {Width, Height};
+  const double scale = std::min(static_cast<double>(Largest) / Width, static_cast<double>(Largest) / Height);
+  const TSize fitted{std::clamp(static_cast<int>(std::lround(Width * scale)), 1, Largest),
+                     std::clamp(static_cast<int>(std::lround(Height * scale)), 1, Largest)};
+  if (!Said)
+    Report(std::to_string(Width) + "x" + std::to_string(Height) + " pixels is more than this " + std::string(Api) +
+           " draws (" + std::to_string(Largest) + " each way): drawing at " + std::to_string(fitted.Width) + "x" +
+           std::to_string(fitted.Height) + " and scaling up");
+  Said = true;
+  return fitted;
+}
+
+}  // namespace framework
