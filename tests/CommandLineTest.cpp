@@ -147,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"--frames 0 --dump-scene scene.json", "frames=0 dump-scene=scene.json"},
         CommandLineCase{"--blades 0", "blades=0"}, CommandLineCase{"--blades 31", "blades=31"},
         CommandLineCase{"--stats", "stats"}, CommandLineCase{"--help", "help"}, CommandLineCase{"--version", "version"},
-        CommandLineCase{"--renderer auto", ""}, CommandLineCase{"--renderer=opengl --offscreen", "offscreen renderer=opengl"},
+        CommandLineCase{"--renderer auto", ""},
+        CommandLineCase{"--renderer=opengl --offscreen", "offscreen renderer=opengl"},
         // Window ids as xwininfo and XScreenSaver write them, and as xdotool does.
         CommandLineCase{"--window-id 0x400001", "window=4194305"}, CommandLineCase{"--window-id=0X1f", "window=31"},
         CommandLineCase{"--window-id 4194305 --frames 2", "frames=2 window=4194305"},
@@ -191,8 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"--renderer", "--renderer"}, CommandLineCase{"--renderer vulkan", "--renderer"},
         CommandLineCase{"--renderer OpenGL", "--renderer"},
         // Direct3D exists only on Windows, where these tests do not run.
-        CommandLineCase{"--renderer direct3d11", "--renderer"},
-        CommandLineCase{"--help=me", "--help"}, CommandLineCase{"--screenshot no_such_folder/shot.png", "--screenshot"},
+        CommandLineCase{"--renderer direct3d11", "--renderer"}, CommandLineCase{"--help=me", "--help"},
+        CommandLineCase{"--screenshot no_such_folder/shot.png", "--screenshot"},
         CommandLineCase{"--screenshot a_folder", "--screenshot"}, CommandLineCase{"--dump-scene=", "--dump-scene"},
         CommandLineCase{"--dump-scene .", "--dump-scene"},
         // A picture of no frame would be a picture of nothing, whichever option comes first.

@@ -120,7 +120,8 @@ D3d11Device OpenD3d11Device() {
 }
 
 D3d11Renderer::D3d11Renderer(D3d11Device Device, SDL_Window* Window)
-    : fDevice(std::move(Device.Device)), fContext(std::move(Device.Context)),
+    : fDevice(std::move(Device.Device)),
+      fContext(std::move(Device.Context)),
       fDescription(std::move(Device.Description)) {
   fLargestFrame = fDevice->GetFeatureLevel() >= D3D_FEATURE_LEVEL_11_0 ? D3D11_REQ_TEXTURE2D_U_OR_V_DIMENSION
                                                                        : D3D10_REQ_TEXTURE2D_U_OR_V_DIMENSION;
@@ -146,8 +147,7 @@ D3d11Renderer::D3d11Renderer(D3d11Device Device, SDL_Window* Window)
   Check(fDevice->CreatePixelShader(kCompositePixel.Data, kCompositePixel.Size, nullptr, &fCompositePixel),
         "composite shader");
   const D3D11_INPUT_ELEMENT_DESC layout[] = {
-      {"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, offsetof(TSceneVertex, Position), D3D11_INPUT_PER_VERTEX_DATA,
-       0},
+      {"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, offsetof(TSceneVertex, Position), D3D11_INPUT_PER_VERTEX_DATA, 0},
       {"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, offsetof(TSceneVertex, TexCoord), D3D11_INPUT_PER_VERTEX_DATA, 0},
       {"TEXCOORD", 1, DXGI_FORMAT_R32_FLOAT, 0, offsetof(TSceneVertex, Layer), D3D11_INPUT_PER_VERTEX_DATA, 0},
       {"TEXCOORD", 2, DXGI_FORMAT_R32_FLOAT, 0, offsetof(TSceneVertex, Opacity), D3D11_INPUT_PER_VERTEX_DATA, 0},
@@ -196,8 +196,12 @@ D3d11Renderer::D3d11Renderer(D3d11Device Device, SDL_Window* Window)
   // The bit-block-transfer model, on every Windows since 7, stretches the buffers over the
   // window: a frame drawn smaller than the window is scaled up when shown.
   DXGI_SWAP_CHAIN_DESC chain{};
-  chain.BufferDesc = {static_cast<UINT>(std::max(width, 1)), static_cast<UINT>(std::max(height, 1)), {0, 1},
-                      DXGI_FORMAT_R8G8B8A8_UNORM, DXGI_MODE_SCANLINE_ORDER_UNSPECIFIED, DXGI_MODE_SCALING_STRETCHED};
+  chain.BufferDesc = {static_cast<UINT>(std::max(width, 1)),
+                      static_cast<UINT>(std::max(height, 1)),
+                      {0, 1},
+                      DXGI_FORMAT_R8G8B8A8_UNORM,
+                      DXGI_MODE_SCANLINE_ORDER_UNSPECIFIED,
+                      DXGI_MODE_SCALING_STRETCHED};
   chain.SampleDesc = {1, 0};
   chain.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
   chain.BufferCount = 1;
@@ -248,8 +252,7 @@ bool D3d11Renderer::Draw(const TFrame& Frame) {
   if (!BeginFrame(Frame.PixelWidth, Frame.PixelHeight)) return false;
   DrawFill(Frame.Fill);
   for (const TFrameScene& scene : Frame.Scenes) DrawScene(Frame, scene);
-  fContext->ResolveSubresource(fResolved.Texture.Get(), 0, fMultisampled.Texture.Get(), 0,
-                               DXGI_FORMAT_R8G8B8A8_UNORM);
+  fContext->ResolveSubresource(fResolved.Texture.Get(), 0, fMultisampled.Texture.Get(), 0, DXGI_FORMAT_R8G8B8A8_UNORM);
   return true;
 }
 
@@ -348,8 +351,7 @@ void D3d11Renderer::DrawScene(const TFrame& Frame, const TFrameScene& Scene) {
                                  DXGI_FORMAT_R8G8B8A8_UNORM);
     fContext->OMSetRenderTargets(1, fMultisampled.Draw.GetAddressOf(), nullptr);
     const D3D11_VIEWPORT visible{
-        0, 0, static_cast<float>(std::min(width, frameWidth)), static_cast<float>(std::min(height, frameHeight)), 0,
-        1};
+        0, 0, static_cast<float>(std::min(width, frameWidth)), static_cast<float>(std::min(height, frameHeight)), 0, 1};
     fContext->RSSetViewports(1, &visible);
     SetConstants(TCompositeConstants{opacity, {}});
     fContext->IASetInputLayout(nullptr);
@@ -373,8 +375,8 @@ void D3d11Renderer::Stream(ComPtr<ID3D11Buffer>& Buffer, UINT BindFlags, const v
   std::size_t& capacity = BindFlags == D3D11_BIND_VERTEX_BUFFER ? fVertexCapacity : fIndexCapacity;
   if (!Buffer || capacity < Size) {
     capacity = std::max(Size, capacity * 2);
-    const D3D11_BUFFER_DESC description{static_cast<UINT>(capacity), D3D11_USAGE_DYNAMIC, BindFlags,
-                                        D3D11_CPU_ACCESS_WRITE, 0, 0};
+    const D3D11_BUFFER_DESC description{
+        static_cast<UINT>(capacity), D3D11_USAGE_DYNAMIC, BindFlags, D3D11_CPU_ACCESS_WRITE, 0, 0};
     Buffer.Reset();
     Check(fDevice->CreateBuffer(&description, nullptr, &Buffer), "scene buffer");
   }
@@ -499,7 +501,9 @@ TBitmap D3d11Renderer::ReadPixels() {
   bitmap.Pixels.resize(row * static_cast<std::size_t>(bitmap.Height));
   for (int y = 0; y < bitmap.Height; ++y)
     std::memcpy(bitmap.Pixels.data() + row * static_cast<std::size_t>(y),
-                static_cast<const std::uint8_t*>(mapped.pData) + static_cast<std::size_t>(mapped.RowPitch) * static_cast<std::size_t>(y), row);
+                static_cast<const std::uint8_t*>(mapped.pData) +
+                    static_cast<std::size_t>(mapped.RowPitch) * static_cast<std::size_t>(y),
+                row);
   fContext->Unmap(copy.Get(), 0);
   Straighten(bitmap.Pixels);
   return bitmap;

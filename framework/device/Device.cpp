@@ -82,8 +82,10 @@ TDevice OpenWindowsDevice(const TRunOptions& Options, const TForm& Form) {
   try {
     return WithOpenGl(Options, Form);
   } catch (const DeviceError& error) {
-    throw DeviceError("cannot draw: the graphics driver offers neither Direct3D 11 nor OpenGL 3.3 (" + direct3dFault +
-                      "; " + error.what() + "). Installing the graphics card maker's latest driver may help");
+    throw DeviceError(
+        "this computer's graphics driver offers neither Direct3D 11 nor OpenGL 3.3, so nothing can be drawn; "
+        "installing the latest driver from the graphics card's maker may help (Direct3D 11: " +
+        direct3dFault + "; OpenGL: " + error.what() + ")");
   }
 }
 #endif

@@ -30,9 +30,9 @@ bool Compile(const std::string& name, const std::string& profile, const std::str
   const HRESULT result = D3DCompile(source.data(), source.size(), path.c_str(), nullptr, nullptr, "main",
                                     profile.c_str(), D3DCOMPILE_ENABLE_STRICTNESS, 0, &code, &errors);
   if (FAILED(result)) {
-    std::string why = errors ? std::string(static_cast<const char*>(errors->GetBufferPointer()),
-                                           errors->GetBufferSize())
-                             : "no reason given";
+    std::string why = errors
+                          ? std::string(static_cast<const char*>(errors->GetBufferPointer()), errors->GetBufferSize())
+                          : "no reason given";
     if (errors) errors->Release();
     return Fail(path + ": " + why);
   }

@@ -4,7 +4,8 @@
 #
 #   windows_test.sh LINUX_SYLVARO CLOSE_WINDOW_BINARY WINDOWS_BUILD_DIR
 #
-# The screensaver's runs are windows_screensaver_test.sh's.
+# The 64-bit program's runs are done once per renderer, Direct3D 11 and OpenGL 3.3, and --stats
+# tells which drew. The screensaver's runs are windows_screensaver_test.sh's.
 # WINDOWS_BUILD_DIR holds i686/ and x86_64/ as scripts/build-windows.sh leaves them. The
 # 32-bit program runs under 32-bit Wine, which these machines run only through qemu-i386;
 # scripts/windows/install-wine.sh sets that up. Prints one "ok - ..." or "not ok - ..." line
@@ -28,6 +29,8 @@ require_tools Xvfb wine wineserver xdotool xwininfo jq compare unzip file
 readonly VERSION=1.0.0.0
 # One offscreen run, done by every build: the same seed and fixed tick give the same scene.
 readonly TWIN_RUN=(--offscreen --seed 5 --tick-ms 10)
+# As --stats begins its renderer line.
+declare -rA RENDERER_NAMES=([direct3d11]="Direct3D 11" [opengl]=OpenGL)
 # The system DLLs a program may import; anything else would have to ship beside it.
 readonly SYSTEM_DLLS="advapi32 comdlg32 gdi32 imm32 kernel32 msvcrt ole32 oleaut32 opengl32 setupapi shell32 user32
   version winmm"
@@ -157,28 +160,108 @@ run_windows() {
     >"$WORKDIR/$name.out" 2>"$WORKDIR/$name.err" || status=$?
 }
 
+# check_twin_run ARCH FRAMES RENDERER: the offscreen run of the Linux program, drawn by RENDERER
+# (direct3d11 or opengl), gives the same scene and, within a rounding step, the same picture.
 check_twin_run() {
-  local arch=$1 frames=$2 linux=$WORKDIR/linux-$2 what
+  local arch=$1 frames=$2 renderer=$3 linux=$WORKDIR/linux-$2 what name=$1-$3-twin
   if [[ ! -f $linux.json ]]; then
     "$LINUX_APP" "${TWIN_RUN[@]}" --frames "$frames" --dump-scene "$linux.json" --screenshot "$linux.png"
   fi
-  run_windows "$arch" "$arch-twin" "${TWIN_RUN[@]}" --frames "$frames" --dump-scene "$arch-twin.json" \
-    --screenshot "$arch-twin.png"
+  run_windows "$arch" "$name" "${TWIN_RUN[@]}" --frames "$frames" --renderer "$renderer" --stats \
+    --dump-scene "$name.json" --screenshot "$name.png"
+  what="$arch, $renderer: an offscreen run of $frames frames under Wine"
   if ((status != 0)); then
-    fail "$arch: an offscreen run of $frames frames under Wine" "status $status: $(head -c 300 "$WORKDIR/$arch-twin.err")"
+    fail "$what" "status $status: $(head -c 300 "$WORKDIR/$name.err")"
     return
   fi
-  pass "$arch: an offscreen run of $frames frames under Wine"
-  expect "$arch: the scene after $frames frames is the Linux program's" same_scene "$linux.json" "$WORKDIR/$arch-twin.json"
+  pass "$what"
+  expect "$arch, $renderer: --stats names ${RENDERER_NAMES[$renderer]} as what drew" \
+    grep -q "^renderer ${RENDERER_NAMES[$renderer]} " "$WORKDIR/$name.out"
+  expect "$arch, $renderer: the scene after $frames frames is the Linux program's" \
+    same_scene "$linux.json" "$WORKDIR/$name.json"
   local differing
-  differing=$(differing_pixels "$linux.png" "$WORKDIR/$arch-twin.png")
-  what="$arch: the picture after $frames frames is the Linux program's"
-  # A few edge pixels may fall the other way where a corner moved by a rounding step.
+  differing=$(differing_pixels "$linux.png" "$WORKDIR/$name.png")
+  what="$arch, $renderer: the picture after $frames frames is the Linux program's"
+  # A few edge pixels may fall the other way where a corner moved by a rounding step, or where
+  # another rasteriser rounds a sample the other way.
   if [[ $differing =~ ^[0-9]+$ ]] && ((differing <= 640 * 480 / 500)); then
     pass "$what ($differing pixels differ)"
   else
     fail "$what" "$differing pixels differ"
   fi
+}
+
+# Without d3d11.dll, Direct3D 11 asked for by hand fails with its reason, and OpenGL still draws:
+# so the runs above know which renderer drew.
+check_without_direct3d() {
+  WINEDLLOVERRIDES="$WINEDLLOVERRIDES;d3d11=d" run_windows x86_64 no-d3d11 --offscreen --frames 2 --renderer direct3d11
+  if ((status == 1)) && one_line "$WORKDIR/no-d3d11.err" && grep -q "d3d11.dll" "$WORKDIR/no-d3d11.err"; then
+    pass "x86_64: without d3d11.dll, --renderer direct3d11 ends with status 1 and one line naming it"
+  else
+    fail "x86_64: without d3d11.dll, --renderer direct3d11 ends with status 1 and one line naming it" \
+      "status $status: $(head -c 300 "$WORKDIR/no-d3d11.err")"
+  fi
+  WINEDLLOVERRIDES="$WINEDLLOVERRIDES;d3d11=d" run_windows x86_64 no-d3d11-auto --offscreen --frames 2 --stats
+  if ((status == 0)) && grep -q "^renderer OpenGL " "$WORKDIR/no-d3d11-auto.out"; then
+    pass "x86_64: without d3d11.dll, the program draws with OpenGL"
+  else
+    fail "x86_64: without d3d11.dll, the program draws with OpenGL" \
+      "status $status: $(head -c 300 "$WORKDIR/no-d3d11-auto.err" "$WORKDIR/no-d3d11-auto.out")"
+  fi
+}
+
+# Where Wine's OpenGL is below 3.3, neither renderer can draw (Direct3D 11 stands on it too).
+readonly NOTHING_DRAWS="neither Direct3D 11 nor OpenGL 3.3"
+
+check_nothing_draws() {
+  MESA_GL_VERSION_OVERRIDE=3.0 run_windows x86_64 nothing --offscreen --frames 2
+  if ((status == 1)) && one_line "$WORKDIR/nothing.err" && grep -qF "$NOTHING_DRAWS" "$WORKDIR/nothing.err"; then
+    pass "x86_64: where nothing can draw, one line says so and the status is 1"
+  else
+    fail "x86_64: where nothing can draw, one line says so and the status is 1" \
+      "status $status: $(head -c 300 "$WORKDIR/nothing.err")"
+  fi
+}
+
+box=""
+find_box() {
+  box=$(xdotool search --onlyvisible --name '^Sylvaro$' 2>/dev/null | head -n1) || true
+  [[ -n $box ]]
+}
+
+# Started as Explorer starts it, with no console and nowhere for standard error to go, the
+# program that cannot draw says so in a box captioned "Sylvaro", and ends once it is closed.
+check_nothing_draws_box() {
+  local what="x86_64 started with no console: where nothing can draw, a box captioned \"Sylvaro\" says so"
+  local shot=$WORKDIR/box.png code=0
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+  MESA_GL_VERSION_OVERRIDE=3.0 wine start /wait /unix "$BUILDS/x86_64/Sylvaro.exe" --offscreen --frames 2 \
+    </dev/null >/dev/null 2>&1 &
+  app_pid=$!
+  if ! wait_until 30 find_box; then
+    fail "$what" "none within 30 s"
+    kill -KILL "$app_pid" 2>/dev/null || true
+    app_pid=""
+    return
+  fi
+  import -window "$box" "png:$shot" 2>/dev/null || true
+  # A message box, not a meadow: small, and no sky at its top.
+  local size
+  size=$(convert "$shot" -format '%w %h' info: 2>/dev/null) || true
+  if [[ $size =~ ^([0-9]+)\ ([0-9]+)$ ]] && ((BASH_REMATCH[1] < 640 && BASH_REMATCH[2] < 400)); then
+    pass "$what ($size pixels)"
+  else
+    fail "$what" "the window is \"$size\" pixels"
+  fi
+  "$CLOSE_WINDOW" "$box" || true
+  if wait_until 10 has_ended; then
+    wait "$app_pid" || code=$?
+    expect "x86_64 started with no console: once the box is closed, it ends with status 1" test "$code" = 1
+  else
+    fail "x86_64 started with no console: once the box is closed, it ends" "still running after 10 s"
+    kill -KILL "$app_pid" 2>/dev/null || true
+  fi
+  app_pid=""
 }
 
 check_bad_option() {
@@ -207,33 +290,35 @@ is_painted() {
 
 has_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
 
-# check_window DPI WIDTH HEIGHT: with the desktop at DPI, the window of 640x480 logical units
-# is WIDTH x HEIGHT pixels, drawn whole, and a close request ends it with status 0.
+# check_window DPI WIDTH HEIGHT RENDERER: with the desktop at DPI, the window of 640x480 logical
+# units is WIDTH x HEIGHT pixels, drawn whole by RENDERER, and a close request ends it with status 0.
 check_window() {
-  local dpi=$1 width=$2 height=$3 shot=$WORKDIR/window-$1.png code=0
+  local dpi=$1 width=$2 height=$3 renderer=$4 shot=$WORKDIR/window-$1-$4.png code=0
+  local prefix="x86_64 at $dpi DPI, $renderer"
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
-  wine "$BUILDS/x86_64/Sylvaro.exe" >"$WORKDIR/window-$dpi.out" 2>"$WORKDIR/window-$dpi.err" &
+  wine "$BUILDS/x86_64/Sylvaro.exe" --renderer "$renderer" >"$WORKDIR/window-$dpi-$renderer.out" \
+    2>"$WORKDIR/window-$dpi-$renderer.err" &
   app_pid=$!
   window=""
   if ! wait_until 30 find_window; then
-    fail "x86_64 at $dpi DPI: a window captioned \"Sylvaro\" appears" "none within 30 s"
+    fail "$prefix: a window captioned \"Sylvaro\" appears" "none within 30 s"
     kill -KILL "$app_pid" 2>/dev/null || true
     app_pid=""
     return
   fi
-  pass "x86_64 at $dpi DPI: a window captioned \"Sylvaro\" appears"
-  expect "x86_64 at $dpi DPI: the client area is ${width}x$height pixels" test "$(client_size)" = "${width}x$height"
+  pass "$prefix: a window captioned \"Sylvaro\" appears"
+  expect "$prefix: the client area is ${width}x$height pixels" test "$(client_size)" = "${width}x$height"
   if wait_until 20 is_painted "$shot"; then
-    check_picture "$shot" "$width" "$height" "x86_64 at $dpi DPI: the window's"
+    check_picture "$shot" "$width" "$height" "$prefix: the window's"
   else
-    fail "x86_64 at $dpi DPI: the window gets painted" "still black after 20 s"
+    fail "$prefix: the window gets painted" "still black after 20 s"
   fi
   "$CLOSE_WINDOW" "$window" || true
   if wait_until 10 has_ended; then
     wait "$app_pid" || code=$?
-    expect "x86_64 at $dpi DPI: a close request ends it with status 0" test "$code" = 0
+    expect "$prefix: a close request ends it with status 0" test "$code" = 0
   else
-    fail "x86_64 at $dpi DPI: a close request ends it" "still running after 10 s"
+    fail "$prefix: a close request ends it" "still running after 10 s"
     kill -KILL "$app_pid" 2>/dev/null || true
   fi
   app_pid=""
@@ -245,7 +330,7 @@ check_i686_runs() {
     fail "i686: runs under 32-bit Wine" "no qemu-i386 registered with binfmt_misc (scripts/windows/install-wine.sh)"
     return
   fi
-  check_twin_run i686 3
+  check_twin_run i686 3 direct3d11
 }
 
 main() {
@@ -260,9 +345,15 @@ main() {
   echo "# Wine prefix made in $(($(now_ms) - started)) ms"
 
   check_bad_option
-  check_twin_run x86_64 120
-  check_window 96 640 480
-  check_window 144 960 720
+  local renderer
+  for renderer in direct3d11 opengl; do
+    check_twin_run x86_64 120 "$renderer"
+    check_window 96 640 480 "$renderer"
+    check_window 144 960 720 "$renderer"
+  done
+  check_without_direct3d
+  check_nothing_draws
+  check_nothing_draws_box
   started=$(now_ms)
   check_i686_runs
   echo "# the i686 run took $(($(now_ms) - started)) ms"
