@@ -4,7 +4,7 @@
 #include <SDL_syswm.h>
 
 #include <algorithm>
-#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 
@@ -12,11 +12,10 @@
 #include <glm/mat4x4.hpp>
 
 #include "core/Context3D.h"
-#include "core/MaterialSource.h"
 #include "device/D3d11Shaders.h"
 #include "device/DeviceError.h"
 #include "device/Diagnostics.h"
-#include "device/LargestFrame.h"
+#include "device/FramePixels.h"
 #include "device/Premultiplied.h"
 
 namespace framework {
@@ -325,12 +324,7 @@ void D3d11Renderer::UploadGradient(const TGradient& Gradient) {
 void D3d11Renderer::DrawScene(const TFrame& Frame, const TFrameScene& Scene) {
   const int frameWidth = fMultisampled.Width;
   const int frameHeight = fMultisampled.Height;
-  if (Frame.ClientWidth <= 0 || Frame.ClientHeight <= 0) return;
-  // Logical units become pixels as the client area becomes the frame.
-  const int width = static_cast<int>(
-      std::lround(Scene.Width * static_cast<float>(frameWidth) / static_cast<float>(Frame.ClientWidth)));
-  const int height = static_cast<int>(
-      std::lround(Scene.Height * static_cast<float>(frameHeight) / static_cast<float>(Frame.ClientHeight)));
+  const auto [width, height] = ScenePixelSize(Frame, Scene, {frameWidth, frameHeight});
   const float opacity = std::clamp(Scene.Opacity, 0.0f, 1.0f);
   if (width <= 0 || height <= 0 || opacity == 0) return;
 
@@ -413,32 +407,16 @@ void D3d11Renderer::DrawCards(const TContext3D& Context) {
   fContext->OMSetBlendState(nullptr, nullptr, 0xFFFFFFFF);
 }
 
-// All materials share one texture array, so a whole scene is one draw. It is rebuilt only
-// when a scene shows a material for the first time, or a material has changed.
 void D3d11Renderer::UploadTextures(const TContext3D& Context) {
-  const auto& materials = Context.Materials();
-  const bool current = std::ranges::equal(materials, fUploaded, [](const TMaterialSource* m, const TUploaded& u) {
-    return m == u.Material && m->Version() == u.Version;
-  });
-  if (current) return;
-  int width = 0;
-  int height = 0;
-  for (const TMaterialSource* material : materials) {
-    auto* texture = dynamic_cast<const TTextureMaterialSource*>(material);
-    if (!texture) throw DeviceError("only texture materials can be drawn");
-    const TBitmap& bitmap = texture->Texture();
-    if (width == 0) {
-      width = bitmap.Width;
-      height = bitmap.Height;
-    }
-    if (bitmap.Width != width || bitmap.Height != height || width == 0)
-      throw DeviceError("the textures of one scene must all have the same, non-zero size");
-  }
+  if (fTextures.Holds(Context)) return;
+  const std::vector<const TBitmap*> layers = SceneTextures::Layers(Context);
+  const int width = layers.empty() ? 0 : layers.front()->Width;
+  const int height = layers.empty() ? 0 : layers.front()->Height;
   D3D11_TEXTURE2D_DESC description{};
   description.Width = static_cast<UINT>(width);
   description.Height = static_cast<UINT>(height);
   description.MipLevels = 0;  // the whole chain
-  description.ArraySize = static_cast<UINT>(materials.size());
+  description.ArraySize = static_cast<UINT>(layers.size());
   description.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
   description.SampleDesc = {1, 0};
   description.Usage = D3D11_USAGE_DEFAULT;
@@ -449,14 +427,11 @@ void D3d11Renderer::UploadTextures(const TContext3D& Context) {
   Check(fDevice->CreateTexture2D(&description, nullptr, &array), "scene textures");
   Check(fDevice->CreateShaderResourceView(array.Get(), nullptr, &fTextureArray), "scene textures' view");
   array->GetDesc(&description);
-  for (UINT layer = 0; layer < materials.size(); ++layer) {
-    const TBitmap& bitmap = static_cast<const TTextureMaterialSource*>(materials[layer])->Texture();
+  for (UINT layer = 0; layer < layers.size(); ++layer)
     fContext->UpdateSubresource(array.Get(), D3D11CalcSubresource(0, layer, description.MipLevels), nullptr,
-                                PremultipliedPixels(bitmap).data(), static_cast<UINT>(width) * 4, 0);
-  }
+                                PremultipliedPixels(*layers[layer]).data(), static_cast<UINT>(width) * 4, 0);
   fContext->GenerateMips(fTextureArray.Get());
-  fUploaded.clear();
-  for (const TMaterialSource* material : materials) fUploaded.push_back({material, material->Version()});
+  fTextures.Remember(Context);
 }
 
 void D3d11Renderer::Present() {

@@ -13,13 +13,13 @@
 #include <glm/vec4.hpp>
 
 #include "core/Renderer.h"
+#include "device/SceneTextures.h"
 
 struct SDL_Window;
 
 namespace framework {
 
 class TContext3D;
-class TMaterialSource;
 
 // A Direct3D 11 device of feature level 10_0 or better: on the graphics driver, else on WARP,
 // the rasteriser Windows itself draws with where no driver offers Direct3D 11.
@@ -64,6 +64,7 @@ class D3d11Renderer : public TRenderer {
   // what is there at its opacity.
   void DrawScene(const TFrame& Frame, const TFrameScene& Scene);
   void DrawCards(const TContext3D& Context);
+  // All materials share one texture array, so a whole scene is one draw.
   void UploadTextures(const TContext3D& Context);
   void UploadGradient(const TGradient& Gradient);
   template <class T>
@@ -108,11 +109,7 @@ class D3d11Renderer : public TRenderer {
   std::size_t fVertexCapacity = 0;
   std::size_t fIndexCapacity = 0;
   Microsoft::WRL::ComPtr<ID3D11ShaderResourceView> fTextureArray;
-  struct TUploaded {
-    const TMaterialSource* Material;
-    std::uint64_t Version;
-  };
-  std::vector<TUploaded> fUploaded;
+  SceneTextures fTextures;
 };
 
 }  // namespace framework

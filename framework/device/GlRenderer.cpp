@@ -7,10 +7,9 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "core/Context3D.h"
-#include "core/MaterialSource.h"
 #include "device/DeviceError.h"
 #include "device/Diagnostics.h"
-#include "device/LargestFrame.h"
+#include "device/FramePixels.h"
 #include "device/Premultiplied.h"
 #include "device/Shaders.h"
 
@@ -157,12 +156,7 @@ void GlRenderer::DrawFill(const TBrush& Fill) {
 void GlRenderer::DrawScene(const TFrame& Frame, const TFrameScene& Scene) {
   const int frameWidth = fMultisampled.Width();
   const int frameHeight = fMultisampled.Height();
-  if (Frame.ClientWidth <= 0 || Frame.ClientHeight <= 0) return;
-  // Logical units become pixels as the client area becomes the frame.
-  const int width = static_cast<int>(
-      std::lround(Scene.Width * static_cast<float>(frameWidth) / static_cast<float>(Frame.ClientWidth)));
-  const int height = static_cast<int>(
-      std::lround(Scene.Height * static_cast<float>(frameHeight) / static_cast<float>(Frame.ClientHeight)));
+  const auto [width, height] = ScenePixelSize(Frame, Scene, {frameWidth, frameHeight});
   const float opacity = std::clamp(Scene.Opacity, 0.0f, 1.0f);
   if (width <= 0 || height <= 0 || opacity == 0) return;
   const TPixelRect area{0, frameHeight - height, width, height};  // at the form's top left
@@ -209,44 +203,25 @@ void GlRenderer::DrawCards(const TContext3D& Context) {
   glBindVertexArray(0);
 }
 
-// All materials share one texture array, so a whole scene is one draw. It is rebuilt only
-// when a scene shows a material for the first time, or a material has changed.
 void GlRenderer::UploadTextures(const TContext3D& Context) {
-  const auto& materials = Context.Materials();
-  const bool current = std::ranges::equal(materials, fUploaded, [](const TMaterialSource* m, const TUploaded& u) {
-    return m == u.Material && m->Version() == u.Version;
-  });
-  if (current) return;
-  int width = 0;
-  int height = 0;
-  for (const TMaterialSource* material : materials) {
-    auto* texture = dynamic_cast<const TTextureMaterialSource*>(material);
-    if (!texture) throw DeviceError("only texture materials can be drawn");
-    const TBitmap& bitmap = texture->Texture();
-    if (width == 0) {
-      width = bitmap.Width;
-      height = bitmap.Height;
-    }
-    if (bitmap.Width != width || bitmap.Height != height || width == 0)
-      throw DeviceError("the textures of one scene must all have the same, non-zero size");
-  }
+  if (fTextures.Holds(Context)) return;
+  const std::vector<const TBitmap*> layers = SceneTextures::Layers(Context);
+  const int width = layers.empty() ? 0 : layers.front()->Width;
+  const int height = layers.empty() ? 0 : layers.front()->Height;
   if (fTextureArray.Name() == 0) fTextureArray = GlTexture("scene textures", GL_TEXTURE_2D_ARRAY);
   glBindTexture(GL_TEXTURE_2D_ARRAY, fTextureArray.Name());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, width, height, static_cast<GLsizei>(materials.size()), 0, GL_RGBA,
+  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, width, height, static_cast<GLsizei>(layers.size()), 0, GL_RGBA,
                GL_UNSIGNED_BYTE, nullptr);
-  for (std::size_t layer = 0; layer < materials.size(); ++layer) {
-    const TBitmap& bitmap = static_cast<const TTextureMaterialSource*>(materials[layer])->Texture();
+  for (std::size_t layer = 0; layer < layers.size(); ++layer)
     glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, static_cast<GLint>(layer), width, height, 1, GL_RGBA,
-                    GL_UNSIGNED_BYTE, PremultipliedPixels(bitmap).data());
-  }
+                    GL_UNSIGNED_BYTE, PremultipliedPixels(*layers[layer]).data());
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
-  fUploaded.clear();
-  for (const TMaterialSource* material : materials) fUploaded.push_back({material, material->Version()});
+  fTextures.Remember(Context);
 }
 
 }  // namespace framework

@@ -233,7 +233,7 @@ find_box() {
 # program that cannot draw says so in a box captioned "Sylvaro", and ends once it is closed.
 check_nothing_draws_box() {
   local what="x86_64 started with no console: where nothing can draw, a box captioned \"Sylvaro\" says so"
-  local shot=$WORKDIR/box.png code=0
+  local shot=$WORKDIR/box.png
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
   MESA_GL_VERSION_OVERRIDE=3.0 wine start /wait /unix "$BUILDS/x86_64/Sylvaro.exe" --offscreen --frames 2 \
     </dev/null >/dev/null 2>&1 &
@@ -253,12 +253,19 @@ check_nothing_draws_box() {
   else
     fail "$what" "the window is \"$size\" pixels"
   fi
-  "$CLOSE_WINDOW" "$box" || true
+  close_and_expect "$box" 1 "x86_64 started with no console: once the box is closed, it ends"
+}
+
+# close_and_expect WINDOW STATUS WHAT: a close request to WINDOW ends the program of $app_pid
+# with STATUS.
+close_and_expect() {
+  local code=0
+  "$CLOSE_WINDOW" "$1" || true
   if wait_until 10 has_ended; then
     wait "$app_pid" || code=$?
-    expect "x86_64 started with no console: once the box is closed, it ends with status 1" test "$code" = 1
+    expect "$3 with status $2" test "$code" = "$2"
   else
-    fail "x86_64 started with no console: once the box is closed, it ends" "still running after 10 s"
+    fail "$3" "still running after 10 s"
     kill -KILL "$app_pid" 2>/dev/null || true
   fi
   app_pid=""
@@ -293,7 +300,7 @@ has_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
 # check_window DPI WIDTH HEIGHT RENDERER: with the desktop at DPI, the window of 640x480 logical
 # units is WIDTH x HEIGHT pixels, drawn whole by RENDERER, and a close request ends it with status 0.
 check_window() {
-  local dpi=$1 width=$2 height=$3 renderer=$4 shot=$WORKDIR/window-$1-$4.png code=0
+  local dpi=$1 width=$2 height=$3 renderer=$4 shot=$WORKDIR/window-$1-$4.png
   local prefix="x86_64 at $dpi DPI, $renderer"
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
   wine "$BUILDS/x86_64/Sylvaro.exe" --renderer "$renderer" >"$WORKDIR/window-$dpi-$renderer.out" \
@@ -313,20 +320,12 @@ check_window() {
   else
     fail "$prefix: the window gets painted" "still black after 20 s"
   fi
-  "$CLOSE_WINDOW" "$window" || true
-  if wait_until 10 has_ended; then
-    wait "$app_pid" || code=$?
-    expect "$prefix: a close request ends it with status 0" test "$code" = 0
-  else
-    fail "$prefix: a close request ends it" "still running after 10 s"
-    kill -KILL "$app_pid" 2>/dev/null || true
-  fi
-  app_pid=""
+  close_and_expect "$window" 0 "$prefix: a close request ends it"
 }
 
-# 32-bit x86 code runs here only where binfmt_misc hands it to qemu-i386.
+# 32-bit x86 code runs where the kernel runs it, or where binfmt_misc hands it to qemu-i386.
 check_i686_runs() {
-  if [[ ! -e /proc/sys/fs/binfmt_misc/qemu-i386 ]]; then
+  if ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
     fail "i686: runs under 32-bit Wine" "no qemu-i386 registered with binfmt_misc (scripts/windows/install-wine.sh)"
     return
   fi

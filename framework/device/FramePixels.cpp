@@ -1,4 +1,4 @@
-#include "device/LargestFrame.h"
+#include "device/FramePixels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +19,14 @@ TSize FitLargestFrame(int Width, int Height, int Largest, std::string_view Api, 
            std::to_string(fitted.Height) + " and scaling up");
   Said = true;
   return fitted;
+}
+
+TSize ScenePixelSize(const TFrame& Frame, const TFrameScene& Scene, TSize FramePixels) {
+  if (Frame.ClientWidth <= 0 || Frame.ClientHeight <= 0) return {};
+  return {static_cast<int>(
+              std::lround(Scene.Width * static_cast<float>(FramePixels.Width) / static_cast<float>(Frame.ClientWidth))),
+          static_cast<int>(std::lround(Scene.Height * static_cast<float>(FramePixels.Height) /
+                                       static_cast<float>(Frame.ClientHeight)))};
 }
 
 }  // namespace framework

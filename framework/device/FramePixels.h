@@ -1,0 +1,23 @@
+// Sizes in a frame's pixels, as every renderer works them out.
+#pragma once
+
+#include <string_view>
+
+#include "core/Frame.h"
+#include "core/Surface.h"
+
+namespace framework {
+
+// Devices hold frames up to a size each way; a window may be larger (several monitors, a high
+// density screen). Such a frame is drawn as large as the device can and scaled up when shown.
+
+// The size to draw a Width x Height frame at, on a device (named as Api) that draws at most
+// Largest pixels each way: as asked, or the largest of its shape. The first time it is scaled
+// it is said on standard error, and Said is set.
+TSize FitLargestFrame(int Width, int Height, int Largest, std::string_view Api, bool& Said);
+
+// Scene's size in the pixels of a frame of FramePixels: logical units become pixels as the
+// frame's client area becomes the frame. Nothing for a frame with no client area.
+TSize ScenePixelSize(const TFrame& Frame, const TFrameScene& Scene, TSize FramePixels);
+
+}  // namespace framework
