@@ -30,7 +30,9 @@ Shows a meadow of grass and flowering plants swaying in the wind, until the wind
   --dump-scene FILE     after the last frame, write the scene's state as JSON
   --blades N            number of cards (default 600, at most 1000000); every thirtieth is a
                         flowering plant
-  --stats               at exit, print frame-time statistics
+  --stats               at exit, print the renderer that drew and frame-time statistics
+  --renderer NAME       draw with auto (the default: on Windows Direct3D 11, else OpenGL
+                        3.3), direct3d11 (Windows only) or opengl
   --window-id ID        draw in the window ID (decimal or 0x hexadecimal) that another program
                         made, at its size, as a screensaver does; XSCREENSAVER_WINDOW names
                         one too
@@ -49,6 +51,16 @@ T Number(std::string_view option, std::string_view text, T least, T most = std::
   if (value < least) Bad(option, "must be at least " + std::to_string(least));
   if (value > most) Bad(option, "must be at most " + std::to_string(most));
   return value;
+}
+
+framework::TRendererKind Renderer(std::string_view text) {
+  if (text == "auto") return framework::TRendererKind::Auto;
+  if (text == "opengl") return framework::TRendererKind::OpenGl;
+  if (text != "direct3d11") Bad("--renderer", Quoted(text) + " is not auto, direct3d11 or opengl");
+#ifndef _WIN32
+  Bad("--renderer", "direct3d11 draws only on Windows");
+#endif
+  return framework::TRendererKind::Direct3d11;
 }
 
 void ParseSize(std::string_view text, framework::TRunOptions& run) {
@@ -137,6 +149,8 @@ TCommandLine ParseCommandLine(std::span<const char* const> Arguments, const char
       line.Blades = Number<int>(option, value(), 0, kMaxBlades);
     else if (option == "--stats")
       line.Run.FrameStats = flag();
+    else if (option == "--renderer")
+      line.Run.Renderer = Renderer(value());
     else if (option == "--window-id")
       windowId = WindowHandle(option, value());
     else if (option == "--root")

@@ -20,8 +20,9 @@ root=$PWD
 source scripts/lib/debian.sh
 
 debian_arch=${arch//_/-}
-install_missing cmake ninja-build meson pkg-config dpkg-dev imagemagick zip \
-  "g++-mingw-w64-$debian_arch-posix" "binutils-mingw-w64-$debian_arch"
+# The shaders are compiled by a 64-bit Windows tool under Wine, whatever ARCH is.
+install_missing cmake ninja-build meson pkg-config dpkg-dev imagemagick zip wine wine64 \
+  "g++-mingw-w64-$debian_arch-posix" "binutils-mingw-w64-$debian_arch" g++-mingw-w64-x86-64-posix
 # apt-get source needs a source entry, which machines are seldom given.
 apt-cache showsrc libsdl2 >/dev/null 2>&1 || apt_add_entry sylvaro-sources deb-src "$(apt_codename)"
 

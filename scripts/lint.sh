@@ -29,8 +29,9 @@ clang-format --dry-run --Werror "${sources[@]}"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 # Two at a time: the machines this runs on have two cores.
-# The Windows files need the Windows headers, which this build has not.
-if ! git ls-files '*.cpp' ':!*Windows.cpp' ':!app/windows/*' |
+# The Windows-only files need the Windows headers, which this build has not.
+if ! git ls-files '*.cpp' ':!*Windows.cpp' ':!app/windows/*' ':!framework/device/D3d11Renderer.cpp' \
+  ':!scripts/windows/compile-hlsl.cpp' |
   xargs -P 2 -n 4 clang-tidy -p "$build" --quiet >"$log" 2>&1; then
   grep -E -A3 '(error|warning):' "$log" >&2
   echo "lint: clang-tidy found problems" >&2

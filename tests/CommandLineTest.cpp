@@ -78,6 +78,8 @@ std::string Described(const TCommandLine& line) {
   if (!line.DumpScenePath.empty()) out << " dump-scene=" << line.DumpScenePath;
   if (line.Blades) out << " blades=" << *line.Blades;
   if (run.FrameStats) out << " stats";
+  if (run.Renderer == framework::TRendererKind::OpenGl) out << " renderer=opengl";
+  if (run.Renderer == framework::TRendererKind::Direct3d11) out << " renderer=direct3d11";
   if (run.Surface == framework::TSurfaceKind::LentWindow) out << " window=" << run.LentWindow;
   if (run.Surface == framework::TSurfaceKind::RootWindow) out << " root";
   if (line.Help) out << " help";
@@ -148,6 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"--screenshot a_folder/../shot.png", "screenshot=a_folder/../shot.png"},
         CommandLineCase{"--blades 0", "blades=0"}, CommandLineCase{"--blades 31", "blades=31"},
         CommandLineCase{"--stats", "stats"}, CommandLineCase{"--help", "help"}, CommandLineCase{"--version", "version"},
+        CommandLineCase{"--renderer auto", ""},
+        CommandLineCase{"--renderer=opengl --offscreen", "offscreen renderer=opengl"},
         // Window ids as xwininfo and XScreenSaver write them, and as xdotool does.
         CommandLineCase{"--window-id 0x400001", "window=4194305"}, CommandLineCase{"--window-id=0X1f", "window=31"},
         CommandLineCase{"--window-id 4194305 --frames 2", "frames=2 window=4194305"},
@@ -188,7 +192,11 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"--size 640x480x2", "--size"}, CommandLineCase{"--size 640X480", "--size"},
         CommandLineCase{"--blades -1", "--blades"}, CommandLineCase{"--blades many", "--blades"},
         CommandLineCase{"--offscreen=yes", "--offscreen"}, CommandLineCase{"--stats=1", "--stats"},
-        CommandLineCase{"--help=me", "--help"}, CommandLineCase{"--screenshot no_such_folder/shot.png", "--screenshot"},
+        CommandLineCase{"--renderer", "--renderer"}, CommandLineCase{"--renderer vulkan", "--renderer"},
+        CommandLineCase{"--renderer OpenGL", "--renderer"},
+        // Direct3D exists only on Windows, where these tests do not run.
+        CommandLineCase{"--renderer direct3d11", "--renderer"}, CommandLineCase{"--help=me", "--help"},
+        CommandLineCase{"--screenshot no_such_folder/shot.png", "--screenshot"},
         CommandLineCase{"--screenshot a_folder", "--screenshot"}, CommandLineCase{"--dump-scene=", "--dump-scene"},
         CommandLineCase{"--dump-scene .", "--dump-scene"},
         // ".." goes up from the folder before it, which must be there.

@@ -23,8 +23,10 @@ bool ShowsWindows(std::string_view VideoDriver) {
   return VideoDriver != "offscreen" && VideoDriver != "dummy" && VideoDriver != "evdev";
 }
 
-// Frames, median and 95th-percentile frame time, and frames per second over the whole run.
-void ReportFrameStats(TFrameStats& Stats, double Seconds) {
+// What drew the run, so that a fallback shows; then frames, median and 95th-percentile frame
+// time, and frames per second over the whole run.
+void ReportFrameStats(const TRenderer& Renderer, TFrameStats& Stats, double Seconds) {
+  std::printf("renderer %s\n", Renderer.Description().c_str());
   if (Stats.Count() == 0) {
     std::printf("frames 0\n");
     return;
@@ -70,8 +72,7 @@ void TApplication::Initialize(const TRunOptions& Options) {
                               : display::DisplayNotOpened();
     return;
   }
-  if (!driverChosen && !ShowsWindows(SDL_GetCurrentVideoDriver()))
-    fInitError = display::DisplayNotOpened();
+  if (!driverChosen && !ShowsWindows(SDL_GetCurrentVideoDriver())) fInitError = display::DisplayNotOpened();
 }
 
 void TApplication::ShowMessage(const std::string& Caption, const std::string& Text,
@@ -91,6 +92,8 @@ void TApplication::Run() {
     if (fMainForm) RunMainForm();
   } catch (const std::exception& error) {
     Report(error.what());
+    // A Windows program started from Explorer or as a screensaver has nowhere to say it.
+    if (!process::StandardErrorGoesSomewhere()) display::ShowFailure(process::ProgramName(), error.what());
     fExitCode = 1;
   }
 }
@@ -114,7 +117,7 @@ void TApplication::RunMainForm() {
   fFrameCount = loop.FrameCount();
   if (loop.ExitCode() != 0) throw DeviceError(loop.Error());
   if (fOptions.KeepLastFrame && fFrameCount > 0) fLastFrame = device.Renderer->ReadPixels();
-  if (fOptions.FrameStats) ReportFrameStats(loop.Stats(), loop.Elapsed().count());
+  if (fOptions.FrameStats) ReportFrameStats(*device.Renderer, loop.Stats(), loop.Elapsed().count());
 }
 
 }  // namespace framework

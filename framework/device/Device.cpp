@@ -9,6 +9,7 @@
 #include "device/OffscreenSurface.h"
 #include "device/OwnWindowSurface.h"
 #include "private/Display.h"
+#include "private/Places.h"
 
 namespace framework {
 
@@ -23,28 +24,37 @@ std::uintptr_t RootWindow() {
 }
 
 template <class TWindowSurface>
-TDevice OnWindow(std::unique_ptr<TWindowSurface> surface) {
-  auto context = std::make_unique<WindowGlContext>(surface->NativeWindow().Native());
-  auto renderer = std::make_unique<GlRenderer>(std::move(context));
-  return {std::move(surface), std::move(renderer)};
+TPlace OnWindow(std::unique_ptr<TWindowSurface> Surface) {
+  SDL_Window* const window = Surface->NativeWindow().Native();
+  return {std::move(Surface), window};
 }
 
 }  // namespace
 
-TDevice OpenDevice(const TRunOptions& Options, const TForm& Form) {
+TPlace OpenPlace(const TRunOptions& Options, const TForm& Form, bool OpenGl) {
+  const TSize client{Form.ClientWidth(), Form.ClientHeight()};
   switch (Options.Surface) {
     case TSurfaceKind::Offscreen:
-      return {std::make_unique<OffscreenSurface>(TSize{Form.ClientWidth(), Form.ClientHeight()}),
-              std::make_unique<GlRenderer>(std::make_unique<OffscreenGlContext>())};
+      return {std::make_unique<OffscreenSurface>(client), nullptr};
     case TSurfaceKind::LentWindow:
-      return OnWindow(std::make_unique<LentWindowSurface>(Options.LentWindow, true));
+      return OnWindow(std::make_unique<LentWindowSurface>(Options.LentWindow, OpenGl));
     case TSurfaceKind::RootWindow:
-      return OnWindow(std::make_unique<LentWindowSurface>(RootWindow(), true));
+      return OnWindow(std::make_unique<LentWindowSurface>(RootWindow(), OpenGl));
     case TSurfaceKind::OwnWindow:
-      break;
+      return OnWindow(
+          std::make_unique<OwnWindowSurface>(Form.Caption(), client, Form.FullScreen(), OpenGl, Options.EndOnInput));
   }
-  return OnWindow(std::make_unique<OwnWindowSurface>(Form.Caption(), TSize{Form.ClientWidth(), Form.ClientHeight()},
-                                                     Form.FullScreen(), true, Options.EndOnInput));
+  throw DeviceError("no such place to draw");
+}
+
+TDevice WithOpenGl(const TRunOptions& Options, const TForm& Form) {
+  TPlace place = OpenPlace(Options, Form, true);
+  std::unique_ptr<GlContext> context;
+  if (place.Window)
+    context = std::make_unique<WindowGlContext>(place.Window);
+  else
+    context = std::make_unique<OffscreenGlContext>();
+  return {std::move(place.Surface), std::make_unique<GlRenderer>(std::move(context))};
 }
 
 }  // namespace framework

@@ -172,6 +172,10 @@ void ShowMessage(const std::string& Caption, const std::string& Text, std::optio
     std::printf("%s\n", Text.c_str());
 }
 
+void ShowFailure(const std::string& Caption, const std::string& Text) {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Caption.c_str(), Text.c_str(), nullptr);
+}
+
 // The window stays where SDL made it until the window manager places it on mapping, which it
 // does by its own policy only where no position is flagged as asked for, by user or program.
 void LeavePlacementToWindowManager(SDL_Window* Window) {

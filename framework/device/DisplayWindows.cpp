@@ -55,6 +55,10 @@ void ShowMessage(const std::string& Caption, const std::string& Text, std::optio
     std::printf("%s\n", Text.c_str());
 }
 
+void ShowFailure(const std::string& Caption, const std::string& Text) {
+  MessageBoxW(nullptr, Wide(Text).c_str(), Wide(Caption).c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+
 std::optional<std::string> HostWindowFault(std::uintptr_t Host) {
   if (!IsWindow(reinterpret_cast<HWND>(Host))) return "there is no such window";
   return {};

@@ -7,31 +7,13 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "core/Context3D.h"
-#include "core/MaterialSource.h"
 #include "device/DeviceError.h"
+#include "device/FramePixels.h"
+#include "device/Premultiplied.h"
 #include "device/Shaders.h"
 #include "system/Diagnostics.h"
 
 namespace framework {
-
-namespace {
-
-glm::vec4 Premultiplied(TAlphaColor color) {
-  float a = static_cast<float>((color >> 24) & 0xFF) / 255.0f;
-  glm::vec3 rgb{static_cast<float>((color >> 16) & 0xFF), static_cast<float>((color >> 8) & 0xFF),
-                static_cast<float>(color & 0xFF)};
-  return {rgb / 255.0f * a, a};
-}
-
-std::vector<std::uint8_t> PremultipliedPixels(const TBitmap& bitmap) {
-  std::vector<std::uint8_t> pixels = bitmap.Pixels;
-  for (std::size_t i = 0; i < pixels.size(); i += 4)
-    for (std::size_t c = 0; c < 3; ++c)
-      pixels[i + c] = static_cast<std::uint8_t>((pixels[i + c] * pixels[i + 3] + 127) / 255);
-  return pixels;
-}
-
-}  // namespace
 
 GlRenderer::GlRenderer(std::unique_ptr<GlContext> Context) : fContext(std::move(Context)) {
   if (epoxy_gl_version() < 33)
@@ -122,13 +104,7 @@ bool GlRenderer::BeginFrame(int PixelWidth, int PixelHeight) {
       size = FittedFrame(asked, fLargestFrame, fLargestArea);
     }
   }
-  if (size != asked && !fSaidScaled) {
-    Report(std::to_string(asked.Width) + "x" + std::to_string(asked.Height) +
-           " pixels is more than this OpenGL draws (" + std::to_string(fLargestFrame) + " each way" +
-           (fLargestArea ? ", " + std::to_string(*fLargestArea) + " pixels in all" : std::string()) + "): drawing at " +
-           std::to_string(size.Width) + "x" + std::to_string(size.Height) + " and scaling up");
-    fSaidScaled = true;
-  }
+  SayScaledOnce(asked, size, fLargestFrame, fLargestArea, "OpenGL", fSaidScaled);
   PixelWidth = size.Width;
   PixelHeight = size.Height;
   glBindFramebuffer(GL_FRAMEBUFFER, fMultisampled.Framebuffer());
@@ -194,12 +170,7 @@ void GlRenderer::DrawFill(const TBrush& Fill) {
 void GlRenderer::DrawScene(const TFrame& Frame, const TFrameScene& Scene) {
   const int frameWidth = fMultisampled.Width();
   const int frameHeight = fMultisampled.Height();
-  if (Frame.ClientWidth <= 0 || Frame.ClientHeight <= 0) return;
-  // Logical units become pixels as the client area becomes the frame.
-  const int width = static_cast<int>(
-      std::lround(Scene.Width * static_cast<float>(frameWidth) / static_cast<float>(Frame.ClientWidth)));
-  const int height = static_cast<int>(
-      std::lround(Scene.Height * static_cast<float>(frameHeight) / static_cast<float>(Frame.ClientHeight)));
+  const auto [width, height] = ScenePixelSize(Frame, Scene, {frameWidth, frameHeight});
   const float opacity = std::clamp(Scene.Opacity, 0.0f, 1.0f);
   if (width <= 0 || height <= 0 || opacity == 0) return;
   const TPixelRect area{0, frameHeight - height, width, height};  // at the form's top left
@@ -246,44 +217,25 @@ void GlRenderer::DrawCards(const TContext3D& Context) {
   glBindVertexArray(0);
 }
 
-// All materials share one texture array, so a whole scene is one draw. It is rebuilt only
-// when a scene shows a material for the first time, or a material has changed.
 void GlRenderer::UploadTextures(const TContext3D& Context) {
-  const auto& materials = Context.Materials();
-  const bool current = std::ranges::equal(materials, fUploaded, [](const TMaterialSource* m, const TUploaded& u) {
-    return m == u.Material && m->Version() == u.Version;
-  });
-  if (current) return;
-  int width = 0;
-  int height = 0;
-  for (const TMaterialSource* material : materials) {
-    auto* texture = dynamic_cast<const TTextureMaterialSource*>(material);
-    if (!texture) throw DeviceError("only texture materials can be drawn");
-    const TBitmap& bitmap = texture->Texture();
-    if (width == 0) {
-      width = bitmap.Width;
-      height = bitmap.Height;
-    }
-    if (bitmap.Width != width || bitmap.Height != height || width == 0)
-      throw DeviceError("the textures of one scene must all have the same, non-zero size");
-  }
+  if (fTextures.Holds(Context)) return;
+  const std::vector<const TBitmap*> layers = SceneTextures::Layers(Context);
+  const int width = layers.empty() ? 0 : layers.front()->Width;
+  const int height = layers.empty() ? 0 : layers.front()->Height;
   if (fTextureArray.Name() == 0) fTextureArray = GlTexture("scene textures", GL_TEXTURE_2D_ARRAY);
   glBindTexture(GL_TEXTURE_2D_ARRAY, fTextureArray.Name());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, width, height, static_cast<GLsizei>(materials.size()), 0, GL_RGBA,
+  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, width, height, static_cast<GLsizei>(layers.size()), 0, GL_RGBA,
                GL_UNSIGNED_BYTE, nullptr);
-  for (std::size_t layer = 0; layer < materials.size(); ++layer) {
-    const TBitmap& bitmap = static_cast<const TTextureMaterialSource*>(materials[layer])->Texture();
+  for (std::size_t layer = 0; layer < layers.size(); ++layer)
     glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, static_cast<GLint>(layer), width, height, 1, GL_RGBA,
-                    GL_UNSIGNED_BYTE, PremultipliedPixels(bitmap).data());
-  }
+                    GL_UNSIGNED_BYTE, PremultipliedPixels(*layers[layer]).data());
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
-  fUploaded.clear();
-  for (const TMaterialSource* material : materials) fUploaded.push_back({material, material->Version()});
+  fTextures.Remember(Context);
 }
 
 }  // namespace framework

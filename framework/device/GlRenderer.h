@@ -16,13 +16,13 @@
 #include "device/GlErrors.h"
 #include "device/GlObject.h"
 #include "device/RenderTarget.h"
+#include "device/SceneTextures.h"
 #include "device/ShaderProgram.h"
 #include "device/ViewportLayer.h"
 
 namespace framework {
 
 class TContext3D;
-class TMaterialSource;
 
 class GlRenderer : public TRenderer {
  public:
@@ -56,6 +56,7 @@ class GlRenderer : public TRenderer {
 
   // Over whatever framebuffer is bound, within the GL viewport.
   void DrawCards(const TContext3D& Context);
+  // All materials share one texture array, so a whole scene is one draw.
   void UploadTextures(const TContext3D& Context);
 
   std::unique_ptr<GlContext> fContext;
@@ -81,11 +82,7 @@ class GlRenderer : public TRenderer {
   GlBuffer fVertexBuffer;
   GlBuffer fIndexBuffer;
   GlTexture fTextureArray;
-  struct TUploaded {
-    const TMaterialSource* Material;
-    std::uint64_t Version;
-  };
-  std::vector<TUploaded> fUploaded;
+  SceneTextures fTextures;
   std::unique_ptr<ViewportLayer> fLayer;  // made for the first viewport that needs one
 };
 

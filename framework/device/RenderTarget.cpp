@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "device/DeviceError.h"
+#include "device/Premultiplied.h"
 
 namespace framework {
 
@@ -49,14 +50,7 @@ TBitmap RenderTarget::ReadPixels() const {
     std::memcpy(a, b, stride);
     std::memcpy(b, row.data(), stride);
   }
-  // Frames are drawn in premultiplied colour, images hold straight colour: left as it is, a
-  // see-through pixel would be stored too dark.
-  for (std::size_t i = 0; i < bitmap.Pixels.size(); i += 4) {
-    const unsigned alpha = bitmap.Pixels[i + 3];
-    if (alpha == 0 || alpha == 255) continue;
-    for (std::size_t c = i; c < i + 3; ++c)
-      bitmap.Pixels[c] = static_cast<std::uint8_t>(std::min(255U, (bitmap.Pixels[c] * 255U + alpha / 2) / alpha));
-  }
+  Straighten(bitmap.Pixels);
   return bitmap;
 }
 

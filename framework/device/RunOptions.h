@@ -21,9 +21,19 @@ enum class TSurfaceKind {
   Offscreen,
 };
 
+// What draws. Windows has Direct3D 11 wherever it runs, on the graphics driver or on its own
+// software rasteriser, but OpenGL 3.3 only where a graphics driver brings it.
+enum class TRendererKind {
+  // Direct3D 11 where there is one, else OpenGL 3.3.
+  Auto,
+  Direct3d11,
+  OpenGl,
+};
+
 // The defaults make a desktop program: a window, the real-time clock, running until it closes.
 struct TRunOptions {
   TSurfaceKind Surface = TSurfaceKind::OwnWindow;
+  TRendererKind Renderer = TRendererKind::Auto;
   // With TSurfaceKind::LentWindow.
   std::uintptr_t LentWindow = 0;
   // Step the animation clock by this much per frame and draw frames as fast as they come,

@@ -10,6 +10,10 @@ namespace framework::process {
 // one, it writes there, unless its output was already sent elsewhere.
 void AttachConsole();
 
+// Whether standard error reaches anyone: a Windows GUI program started from Explorer or as a
+// screensaver has neither a console nor a file or pipe to write to.
+bool StandardErrorGoesSomewhere();
+
 // The program's file name, without folder or extension, as the user started it.
 std::string ProgramName();
 

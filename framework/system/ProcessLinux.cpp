@@ -15,6 +15,8 @@ void OnQuitRequest(int) { gQuitRequestCaught = 1; }
 
 void AttachConsole() {}
 
+bool StandardErrorGoesSomewhere() { return true; }
+
 std::string ProgramName() { return program_invocation_short_name; }
 
 // A signal the shell has the program ignore stays ignored. Without SA_RESTART, a request also

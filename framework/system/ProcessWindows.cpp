@@ -20,6 +20,9 @@ void UseConsoleFor(DWORD handle, FILE* stream, const char* mode) {
 
 std::atomic<bool> gQuitRequestCaught = false;
 
+// Started from Explorer, or as a screensaver, standard error goes nowhere.
+bool gStandardErrorReached = true;
+
 BOOL WINAPI OnConsoleEvent(DWORD event) {
   gQuitRequestCaught = true;
   // After a handler returns from these, Windows ends the process at once; waiting here lets
@@ -31,10 +34,16 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
 }  // namespace
 
 void AttachConsole() {
-  if (!::AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  const bool sent = error != nullptr && error != INVALID_HANDLE_VALUE && GetFileType(error) != FILE_TYPE_UNKNOWN;
+  const bool attached = ::AttachConsole(ATTACH_PARENT_PROCESS);
+  gStandardErrorReached = sent || attached;
+  if (!attached) return;
   UseConsoleFor(STD_OUTPUT_HANDLE, stdout, "w");
   UseConsoleFor(STD_ERROR_HANDLE, stderr, "w");
 }
+
+bool StandardErrorGoesSomewhere() { return gStandardErrorReached; }
 
 std::string ProgramName() {
   wchar_t path[MAX_PATH];

@@ -290,8 +290,9 @@ check_appended_standard_output() {
     "$APP" --offscreen --frames 1 --stats --dump-scene /dev/stdout) >>"$log" 2>"$WORKDIR/appended.err" || status=$?
   if ran_ok "--dump-scene /dev/stdout with standard output appended to a file" appended; then
     expect "the file appended to keeps what it held" test "$(head -n 1 "$log")" = previous
-    expect "then comes the figures line of --stats" grep -qE '^frames 1  median' <(sed -n 2p "$log")
-    tail -n +3 "$log" >"$WORKDIR/appended.json"
+    expect "then comes the renderer line of --stats" grep -q '^renderer ' <(sed -n 2p "$log")
+    expect "then its figures line" grep -qE '^frames 1  median' <(sed -n 3p "$log")
+    tail -n +4 "$log" >"$WORKDIR/appended.json"
     expect_json "$WORKDIR/appended.json" "then the whole dump" '.blades | length == 600'
   fi
 
@@ -471,7 +472,7 @@ check_help_and_version() {
   local option missing=()
   sylvaro help --help
   ran_ok "--help" help || return 0
-  for option in --seed --frames --tick-ms --offscreen --size --screenshot --dump-scene --blades --stats --window-id \
+  for option in --seed --frames --tick-ms --offscreen --size --screenshot --dump-scene --blades --stats --renderer --window-id \
     --root --help --version; do
     grep -q -e "$option" "$WORKDIR/help.out" || missing+=("$option")
   done
@@ -501,15 +502,16 @@ check_help_and_version() {
 }
 
 check_stats() {
-  local pattern='^frames 20  median ([0-9]+\.[0-9]+) ms  p95 ([0-9]+\.[0-9]+) ms  fps [0-9]+\.[0-9]$'
+  local pattern='^renderer OpenGL [0-9]\.[0-9].* on .+
+frames 20  median ([0-9]+\.[0-9]+) ms  p95 ([0-9]+\.[0-9]+) ms  fps [0-9]+\.[0-9]$'
   local out
   sylvaro stats --stats --offscreen --tick-ms 10 --frames 20
   ran_ok "--stats" stats || return 0
   out=$(<"$WORKDIR/stats.out")
   if [[ $out =~ $pattern ]] && awk -v m="${BASH_REMATCH[1]}" -v p="${BASH_REMATCH[2]}" 'BEGIN { exit !(p >= m) }'; then
-    pass "--stats prints frames 20 with a median below its p95"
+    pass "--stats names the OpenGL renderer, then prints frames 20 with a median below its p95"
   else
-    fail "--stats prints frames 20 with a median below its p95" "printed \"${out:0:200}\""
+    fail "--stats names the OpenGL renderer, then prints frames 20 with a median below its p95" "printed \"${out:0:200}\""
   fi
 }
 
@@ -594,7 +596,7 @@ check_signal_with_stats() {
   local pattern="^frames (0|[1-9][0-9]*  $figures)\$"
   signal_run TERM endless "SIGTERM ends a run of 10^15 frames with --stats with status 0 within 2 s" 1 \
     --offscreen --tick-ms 10 --frames 1000000000000000 --stats || return 0
-  if [[ $(<"$WORKDIR/endless.out") =~ $pattern ]]; then
+  if [[ $(sed -n '/^frames/,$p' "$WORKDIR/endless.out") =~ $pattern ]]; then
     pass "a run of 10^15 frames ended by SIGTERM prints its frame statistics"
   else
     fail "a run of 10^15 frames ended by SIGTERM prints its frame statistics" "printed \"$(head -c 200 "$WORKDIR/endless.out")\""

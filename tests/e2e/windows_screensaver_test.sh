@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows screensaver, Sylvaro.scr, run under Wine on a private Xvfb server the ways Windows
 # runs a screensaver: /s full screen until someone moves, /p inside the settings dialog's
-# preview, /c and no argument for settings.
+# preview, /c and no argument for settings. /s and /p are run with Direct3D 11, then OpenGL.
 #
 #   windows_screensaver_test.sh CLOSE_WINDOW_BINARY WINDOWS_BUILD_DIR
 #
@@ -207,6 +207,7 @@ start_host() {
     fail "the stand-in for the settings dialog builds" "$(head -c 300 "$WORKDIR/host-build.err")"
     return 1
   fi
+  rm -f "$WORKDIR/host-commands"
   mkfifo "$WORKDIR/host-commands"
   (cd "$WORKDIR" && exec wine preview_host.exe) <"$WORKDIR/host-commands" >"$WORKDIR/host.out" 2>"$WORKDIR/host.err" &
   host_pid=$!
@@ -279,6 +280,13 @@ main() {
   check_preview
   # The preview has gone: its handle now names no window.
   if [[ -n $preview ]]; then check_bad_argument 1 /p "$preview"; fi
+
+  # Windows hands a screensaver no option to pick its renderer: without d3d11.dll it draws
+  # with OpenGL, as on a Windows whose driver offers no Direct3D 11.
+  echo "# again, drawn with OpenGL: d3d11.dll disabled"
+  WINEDLLOVERRIDES="$WINEDLLOVERRIDES;d3d11=d"
+  check_full_screen
+  check_preview
   finish
 }
 

@@ -4,7 +4,8 @@
 #
 #   windows_test.sh LINUX_SYLVARO CLOSE_WINDOW_BINARY WINDOWS_BUILD_DIR
 #
-# The screensaver's runs are windows_screensaver_test.sh's.
+# The 64-bit program's runs are done once per renderer, Direct3D 11 and OpenGL 3.3, and --stats
+# tells which drew. The screensaver's runs are windows_screensaver_test.sh's.
 # WINDOWS_BUILD_DIR holds i686/ and x86_64/ as scripts/build-windows.sh leaves them. The
 # 32-bit program runs under 32-bit Wine, which a machine runs natively where its kernel runs
 # 32-bit x86 code, or else through qemu-i386; scripts/windows/install-wine.sh sets up either.
@@ -28,6 +29,8 @@ require_tools Xvfb wine wineserver xdotool xwininfo jq compare unzip file
 readonly VERSION=1.0.0.0
 # One offscreen run, done by every build: the same seed and fixed tick give the same scene.
 readonly TWIN_RUN=(--offscreen --seed 5 --tick-ms 10)
+# As --stats begins its renderer line.
+declare -rA RENDERER_NAMES=([direct3d11]="Direct3D 11" [opengl]=OpenGL)
 # The system DLLs a program may import; anything else would have to ship beside it.
 readonly SYSTEM_DLLS="advapi32 comdlg32 gdi32 imm32 kernel32 msvcrt ole32 oleaut32 opengl32 setupapi shell32 user32
   version winmm"
@@ -147,27 +150,102 @@ run_windows() {
     >"$WORKDIR/$name.out" 2>"$WORKDIR/$name.err" || status=$?
 }
 
+# check_twin_run ARCH FRAMES RENDERER: the offscreen run of the Linux program, drawn by RENDERER
+# (direct3d11 or opengl), gives the same scene and, within a rounding step, the same picture.
 check_twin_run() {
-  local arch=$1 frames=$2 linux=$WORKDIR/linux-$2 what
+  local arch=$1 frames=$2 renderer=$3 linux=$WORKDIR/linux-$2 what name=$1-$3-twin
   if [[ ! -f $linux.json ]]; then
     bounded 120 "$LINUX_APP" "${TWIN_RUN[@]}" --frames "$frames" --dump-scene "$linux.json" --screenshot "$linux.png"
   fi
-  run_windows "$arch" "$arch-twin" "${TWIN_RUN[@]}" --frames "$frames" --dump-scene "$arch-twin.json" \
-    --screenshot "$arch-twin.png"
+  run_windows "$arch" "$name" "${TWIN_RUN[@]}" --frames "$frames" --renderer "$renderer" --stats \
+    --dump-scene "$name.json" --screenshot "$name.png"
+  what="$arch, $renderer: an offscreen run of $frames frames under Wine"
   if ((status != 0)); then
-    fail "$arch: an offscreen run of $frames frames under Wine" "status $status: $(head -c 300 "$WORKDIR/$arch-twin.err")"
+    fail "$what" "status $status: $(head -c 300 "$WORKDIR/$name.err")"
     return
   fi
-  pass "$arch: an offscreen run of $frames frames under Wine"
-  expect "$arch: the scene after $frames frames is the Linux program's" same_scene "$linux.json" "$WORKDIR/$arch-twin.json"
+  pass "$what"
+  expect "$arch, $renderer: --stats names ${RENDERER_NAMES[$renderer]} as what drew" \
+    grep -q "^renderer ${RENDERER_NAMES[$renderer]} " "$WORKDIR/$name.out"
+  expect "$arch, $renderer: the scene after $frames frames is the Linux program's" \
+    same_scene "$linux.json" "$WORKDIR/$name.json"
   local differing
-  differing=$(differing_pixels "$linux.png" "$WORKDIR/$arch-twin.png")
-  what="$arch: the picture after $frames frames is the Linux program's"
-  # A few edge pixels may fall the other way where a corner moved by a rounding step.
+  differing=$(differing_pixels "$linux.png" "$WORKDIR/$name.png")
+  what="$arch, $renderer: the picture after $frames frames is the Linux program's"
+  # A few edge pixels may fall the other way where a corner moved by a rounding step, or where
+  # another rasteriser rounds a sample the other way.
   if [[ $differing =~ ^[0-9]+$ ]] && ((differing <= 640 * 480 / 500)); then
     pass "$what ($differing pixels differ)"
   else
     fail "$what" "$differing pixels differ"
+  fi
+}
+
+# Without d3d11.dll, Direct3D 11 asked for by hand fails with its reason, and OpenGL still draws:
+# so the runs above know which renderer drew.
+check_without_direct3d() {
+  WINEDLLOVERRIDES="$WINEDLLOVERRIDES;d3d11=d" run_windows x86_64 no-d3d11 --offscreen --frames 2 --renderer direct3d11
+  if ((status == 1)) && one_line "$WORKDIR/no-d3d11.err" && grep -q "d3d11.dll" "$WORKDIR/no-d3d11.err"; then
+    pass "x86_64: without d3d11.dll, --renderer direct3d11 ends with status 1 and one line naming it"
+  else
+    fail "x86_64: without d3d11.dll, --renderer direct3d11 ends with status 1 and one line naming it" \
+      "status $status: $(head -c 300 "$WORKDIR/no-d3d11.err")"
+  fi
+  WINEDLLOVERRIDES="$WINEDLLOVERRIDES;d3d11=d" run_windows x86_64 no-d3d11-auto --offscreen --frames 2 --stats
+  if ((status == 0)) && grep -q "^renderer OpenGL " "$WORKDIR/no-d3d11-auto.out"; then
+    pass "x86_64: without d3d11.dll, the program draws with OpenGL"
+  else
+    fail "x86_64: without d3d11.dll, the program draws with OpenGL" \
+      "status $status: $(head -c 300 "$WORKDIR/no-d3d11-auto.err" "$WORKDIR/no-d3d11-auto.out")"
+  fi
+}
+
+# Where Wine's OpenGL is below 3.3, neither renderer can draw (Direct3D 11 stands on it too).
+readonly NOTHING_DRAWS="neither Direct3D 11 nor OpenGL 3.3"
+
+check_nothing_draws() {
+  MESA_GL_VERSION_OVERRIDE=3.0 run_windows x86_64 nothing --offscreen --frames 2
+  if ((status == 1)) && one_line "$WORKDIR/nothing.err" && grep -qF "$NOTHING_DRAWS" "$WORKDIR/nothing.err"; then
+    pass "x86_64: where nothing can draw, one line says so and the status is 1"
+  else
+    fail "x86_64: where nothing can draw, one line says so and the status is 1" \
+      "status $status: $(head -c 300 "$WORKDIR/nothing.err")"
+  fi
+}
+
+box=""
+find_box() {
+  box=$(sylvaro_windows | head -n1)
+  [[ -n $box ]]
+}
+
+# Started as Explorer starts it, with no console and nowhere for standard error to go, the
+# program that cannot draw says so in a box captioned "Sylvaro", and ends once it is closed.
+check_nothing_draws_box() {
+  local what="x86_64 started with no console: where nothing can draw, a box captioned \"Sylvaro\" says so"
+  local shot=$WORKDIR/box.png size
+  bounded "$WINE_S" wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+  MESA_GL_VERSION_OVERRIDE=3.0 start_program box wine start /wait /unix "$BUILDS/x86_64/Sylvaro.exe" --offscreen \
+    --frames 2 </dev/null
+  if ! wait_until "$WINE_S" find_box; then
+    fail "$what" "none within $WINE_S s"
+    stop_app
+    return
+  fi
+  screenshot "$box" "$shot" || true
+  # A message box, not a meadow: small.
+  size=$(convert "$shot" -format '%w %h' info: 2>/dev/null) || true
+  if [[ $size =~ ^([0-9]+)\ ([0-9]+)$ ]] && ((BASH_REMATCH[1] < 640 && BASH_REMATCH[2] < 400)); then
+    pass "$what ($size pixels)"
+  else
+    fail "$what" "the window is \"$size\" pixels"
+  fi
+  bounded "$CALL_S" "$CLOSE_WINDOW" "$box" || true
+  if ends_within 30; then
+    expect_that "x86_64 started with no console: once the box is closed, it ends with status 1" "status $exit_status" \
+      test "$exit_status" = 1
+  else
+    fail "x86_64 started with no console: once the box is closed, it ends" "still running after 30 s"
   fi
 }
 
@@ -182,38 +260,38 @@ check_bad_option() {
 
 sylvaro_windows() { xdotool search --onlyvisible --name '^Sylvaro$' 2>/dev/null || true; }
 
-# check_window DPI WIDTH HEIGHT: with the desktop at DPI, the window of 640x480 logical units
-# is WIDTH x HEIGHT pixels, drawn whole, and a close request ends it with status 0.
+# check_window DPI WIDTH HEIGHT RENDERER: with the desktop at DPI, the window of 640x480 logical
+# units is WIDTH x HEIGHT pixels, drawn whole by RENDERER, and a close request ends it with status 0.
 check_window() {
-  local dpi=$1 width=$2 height=$3 shot=$WORKDIR/window-$1.png size
+  local dpi=$1 width=$2 height=$3 renderer=$4 shot=$WORKDIR/window-$1-$4.png size
+  local prefix="x86_64 at $dpi DPI, $renderer"
   bounded "$WINE_S" wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
   # The last run's window must not be taken for this one's.
   if ! wait_until 30 test -z "$(sylvaro_windows)"; then
-    fail "x86_64 at $dpi DPI: the last run's window has gone" "windows $(sylvaro_windows | tr '\n' ' ')"
+    fail "$prefix: the last run's window has gone" "windows $(sylvaro_windows | tr '\n' ' ')"
     return
   fi
-  start_program "window-$dpi" wine "$BUILDS/x86_64/Sylvaro.exe"
+  start_program "window-$dpi-$renderer" wine "$BUILDS/x86_64/Sylvaro.exe" --renderer "$renderer"
   window=""
   if ! wait_until "$WINE_S" find_window --name '^Sylvaro$'; then
-    fail "x86_64 at $dpi DPI: a window captioned \"Sylvaro\" appears" "none within $WINE_S s"
+    fail "$prefix: a window captioned \"Sylvaro\" appears" "none within $WINE_S s"
     stop_app
     return
   fi
-  pass "x86_64 at $dpi DPI: a window captioned \"Sylvaro\" appears"
+  pass "$prefix: a window captioned \"Sylvaro\" appears"
   size=$(window_size "$window")
-  expect_that "x86_64 at $dpi DPI: the client area is ${width}x$height pixels" "it is ${size:-gone}" \
+  expect_that "$prefix: the client area is ${width}x$height pixels" "it is ${size:-gone}" \
     test "$size" = "${width}x$height"
   if wait_until 60 painted "$window" "$shot"; then
-    check_picture "$shot" "$width" "$height" "x86_64 at $dpi DPI: the window's"
+    check_picture "$shot" "$width" "$height" "$prefix: the window's"
   else
-    fail "x86_64 at $dpi DPI: the window gets painted" "still black after 60 s"
+    fail "$prefix: the window gets painted" "still black after 60 s"
   fi
   bounded "$CALL_S" "$CLOSE_WINDOW" "$window" || true
   if ends_within 30; then
-    expect_that "x86_64 at $dpi DPI: a close request ends it with status 0" "status $exit_status" \
-      test "$exit_status" = 0
+    expect_that "$prefix: a close request ends it with status 0" "status $exit_status" test "$exit_status" = 0
   else
-    fail "x86_64 at $dpi DPI: a close request ends it" "still running after 30 s"
+    fail "$prefix: a close request ends it" "still running after 30 s"
   fi
 }
 
@@ -231,7 +309,7 @@ check_i686_runs() {
 neither natively nor through qemu-i386 (scripts/windows/install-wine.sh registers it)"
   else
     pass "i686: 32-bit Wine runs, $how"
-    check_twin_run i686 3
+    check_twin_run i686 3 direct3d11
   fi
 }
 
@@ -247,9 +325,15 @@ main() {
   echo "# Wine prefix made in $(($(now_ms) - started)) ms"
 
   check_bad_option
-  check_twin_run x86_64 120
-  check_window 96 640 480
-  check_window 144 960 720
+  local renderer
+  for renderer in direct3d11 opengl; do
+    check_twin_run x86_64 120 "$renderer"
+    check_window 96 640 480 "$renderer"
+    check_window 144 960 720 "$renderer"
+  done
+  check_without_direct3d
+  check_nothing_draws
+  check_nothing_draws_box
   started=$(now_ms)
   check_i686_runs
   echo "# the i686 run took $(($(now_ms) - started)) ms"

@@ -32,6 +32,10 @@ void IgnoreDrops(SDL_Window* Window);
 // Where no box can be shown, Text goes to standard output instead.
 void ShowMessage(const std::string& Caption, const std::string& Text, std::optional<std::uintptr_t> Owner);
 
+// An error box captioned Caption, for a failure that has nowhere else to be said; returns once
+// it is closed.
+void ShowFailure(const std::string& Caption, const std::string& Text);
+
 // Before the window is first shown: its place is the window manager's to choose, as for any
 // window that asks for none. SDL centres such a window, and on X11 marks that place as the
 // user's own, which window managers keep.

@@ -1,0 +1,9 @@
+#include "device/Device.h"
+#include "private/Places.h"
+
+namespace framework {
+
+// OpenGL is all there is; the command line lets no other renderer through.
+TDevice OpenDevice(const TRunOptions& Options, const TForm& Form) { return WithOpenGl(Options, Form); }
+
+}  // namespace framework

@@ -1,0 +1,36 @@
+#include <optional>
+#include <string>
+
+#include "device/D3d11Renderer.h"
+#include "device/Device.h"
+#include "device/DeviceError.h"
+#include "private/Places.h"
+
+namespace framework {
+
+// The device comes first, so that a window is made only once it is known which API draws in it.
+TDevice OpenDevice(const TRunOptions& Options, const TForm& Form) {
+  if (Options.Renderer == TRendererKind::OpenGl) return WithOpenGl(Options, Form);
+  std::optional<D3d11Device> device;
+  std::string direct3dFault;
+  try {
+    device = OpenD3d11Device();
+  } catch (const DeviceError& error) {
+    if (Options.Renderer == TRendererKind::Direct3d11) throw;
+    direct3dFault = error.what();
+  }
+  if (device) {
+    TPlace place = OpenPlace(Options, Form, false);
+    return {std::move(place.Surface), std::make_unique<D3d11Renderer>(std::move(*device), place.Window)};
+  }
+  try {
+    return WithOpenGl(Options, Form);
+  } catch (const DeviceError& error) {
+    throw DeviceError(
+        "this computer's graphics driver offers neither Direct3D 11 nor OpenGL 3.3, so nothing can be drawn; "
+        "installing the latest driver from the graphics card's maker may help (Direct3D 11: " +
+        direct3dFault + "; OpenGL: " + error.what() + ")");
+  }
+}
+
+}  // namespace framework
