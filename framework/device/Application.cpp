@@ -114,6 +114,7 @@ void TApplication::RunMainForm() {
   TFrameLoop loop(*fMainForm, *device.Surface, *device.Renderer,
                   {fOptions.FixedTick, fOptions.FrameLimit, fOptions.EndOnInput, fOptions.FrameStats});
   loop.Run();
+  process::LiftQuitDeadline();
   fFrameCount = loop.FrameCount();
   if (loop.ExitCode() != 0) throw DeviceError(loop.Error());
   if (fOptions.KeepLastFrame && fFrameCount > 0) fLastFrame = device.Renderer->ReadPixels();

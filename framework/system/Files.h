@@ -38,6 +38,9 @@ void WriteInto(const std::filesystem::path& Path, std::span<const std::byte> Byt
 // std::system_error with the system's reason.
 void WriteThrough(int Descriptor, std::span<const std::byte> Bytes);
 
+// Removes the temporary file being written, if one is; only what a signal handler may call.
+void RemoveTemporaryFileFromSignalHandler();
+
 // A new file, written in full and then renamed over the file it replaces, so that a reader finds
 // the old file or the new one and never a part. Nothing else that holds its name is touched: it
 // is created only where no file, link or folder is, and never through a link. It is removed

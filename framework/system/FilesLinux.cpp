@@ -38,7 +38,7 @@ std::array<char, PATH_MAX> gTemporaryPath{};
 volatile std::sig_atomic_t gHasTemporary = 0;
 
 void RemoveTemporaryAndEnd(int signal) {
-  if (gHasTemporary) unlink(gTemporaryPath.data());
+  RemoveTemporaryFileFromSignalHandler();
   // SA_RESETHAND has restored the default: once this returns, the signal ends the program.
   std::raise(signal);
 }
@@ -100,6 +100,10 @@ std::optional<int> LastNameIsDescriptor(const std::filesystem::path& folder, con
 }
 
 }  // namespace
+
+void RemoveTemporaryFileFromSignalHandler() {
+  if (gHasTemporary) unlink(gTemporaryPath.data());
+}
 
 bool CanWrite(const std::filesystem::path& Path) { return access(Path.c_str(), W_OK) == 0; }
 

@@ -28,6 +28,10 @@ void WriteAll(HANDLE file, std::span<const std::byte> bytes) {
 
 }  // namespace
 
+// Windows has no signals: a quit request overdue ends the program from the console's thread
+// while the file is open, which keeps it from being removed; it is left, hidden by its name.
+void RemoveTemporaryFileFromSignalHandler() {}
+
 bool CanWrite(const std::filesystem::path& Path) {
   constexpr int kWrite = 2;
   return _waccess(Path.c_str(), kWrite) == 0;

@@ -21,7 +21,16 @@ std::string ProgramName();
 // Ctrl+Break and closing the console) are caught, so that a run ends the way a closed window
 // does, its outputs and figures written. Before, a quit request ends the program at once, as it
 // ends any program.
+//
+// A run that does not read the flag within kSecondsToAnswer of the first request (its display
+// server stopped, or its graphics driver deep in a frame) is ended then, with one line and
+// status 1, its temporary file removed, until LiftQuitDeadline.
 void CatchQuitRequests();
 bool QuitRequestCaught();
+constexpr unsigned kSecondsToAnswer = 1;
+
+// Once the run has heard the request, or ended otherwise: only the outputs are left to write,
+// which end by themselves.
+void LiftQuitDeadline();
 
 }  // namespace framework::process

@@ -1,6 +1,10 @@
+#include <unistd.h>
+
 #include <cerrno>  // program_invocation_short_name
 #include <csignal>
+#include <cstring>
 
+#include "system/Files.h"
 #include "system/Process.h"
 
 namespace framework::process {
@@ -8,8 +12,32 @@ namespace framework::process {
 namespace {
 
 volatile std::sig_atomic_t gQuitRequestCaught = 0;
+volatile std::sig_atomic_t gDeadlineLifted = 0;
 
-void OnQuitRequest(int) { gQuitRequestCaught = 1; }
+void OnQuitRequest(int) {
+  if (!gQuitRequestCaught && !gDeadlineLifted) alarm(kSecondsToAnswer);
+  gQuitRequestCaught = 1;
+}
+
+// Only what a signal handler may call: the run is stuck where no flag is read.
+void OnQuitOverdue(int) {
+  files::RemoveTemporaryFileFromSignalHandler();
+  static constexpr char kWhy[] =
+      ": asked to end, but the display server or the graphics driver did not answer within a second; "
+      "ending without the outputs\n";
+  const char* const program = program_invocation_short_name;
+  [[maybe_unused]] ssize_t written = write(STDERR_FILENO, program, std::strlen(program));
+  written = write(STDERR_FILENO, kWhy, sizeof kWhy - 1);
+  _exit(1);
+}
+
+void Handle(int Signal, void (*Handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = Handler;
+  action.sa_flags = 0;
+  sigemptyset(&action.sa_mask);
+  sigaction(Signal, &action, nullptr);
+}
 
 }  // namespace
 
@@ -22,14 +50,16 @@ std::string ProgramName() { return program_invocation_short_name; }
 // A signal the shell has the program ignore stays ignored. Without SA_RESTART, a request also
 // ends a wait that would not end by itself, as for a reader on a pipe the program writes into.
 void CatchQuitRequests() {
+  Handle(SIGALRM, OnQuitOverdue);
   for (const int signal : {SIGINT, SIGTERM}) {
     struct sigaction action {};
-    if (sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;
-    action.sa_handler = OnQuitRequest;
-    action.sa_flags = 0;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, nullptr);
+    if (sigaction(signal, nullptr, &action) == 0 && action.sa_handler != SIG_IGN) Handle(signal, OnQuitRequest);
   }
+}
+
+void LiftQuitDeadline() {
+  gDeadlineLifted = 1;
+  alarm(0);
 }
 
 bool QuitRequestCaught() { return gQuitRequestCaught != 0; }

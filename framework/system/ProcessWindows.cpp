@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "system/Process.h"
 
@@ -19,12 +20,23 @@ void UseConsoleFor(DWORD handle, FILE* stream, const char* mode) {
 }
 
 std::atomic<bool> gQuitRequestCaught = false;
+std::atomic<bool> gDeadlineLifted = false;
 
 // Started from Explorer, or as a screensaver, standard error goes nowhere.
 bool gStandardErrorReached = true;
 
+// Windows runs this on a thread of its own, which can wait for the run to answer.
 BOOL WINAPI OnConsoleEvent(DWORD event) {
   gQuitRequestCaught = true;
+  for (int waited = 0; !gDeadlineLifted && waited < static_cast<int>(kSecondsToAnswer) * 1000; waited += 10) Sleep(10);
+  if (!gDeadlineLifted) {
+    const std::string line = ProgramName() +
+                             ": asked to end, but the display or the graphics driver did not answer within a second; "
+                             "ending without the outputs\n";
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    TerminateProcess(GetCurrentProcess(), 1);
+  }
   // After a handler returns from these, Windows ends the process at once; waiting here lets
   // the frame loop finish the run (its outputs, its figures) until the system's timeout.
   if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT) Sleep(INFINITE);
@@ -56,5 +68,7 @@ std::string ProgramName() {
 void CatchQuitRequests() { SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
 
 bool QuitRequestCaught() { return gQuitRequestCaught; }
+
+void LiftQuitDeadline() { gDeadlineLifted = true; }
 
 }  // namespace framework::process

@@ -377,6 +377,41 @@ check_display_goes() {
   fi
 }
 
+# The display server stops answering (kill -STOP, as a stuck or grabbed one does), and the
+# program is asked to end: it ends within about a second all the same, saying why.
+check_stopped_display() {
+  local what="asked to end while its display server is stopped, it ends within 2 s with status 1 and one line"
+  local ours=$DISPLAY our_server=$xvfb_pid stopped stopped_server
+  mkdir -p "$WORKDIR/stopped"
+  if ! start_xvfb "$WORKDIR/stopped"; then
+    DISPLAY=$ours xvfb_pid=$our_server
+    fail "$what" "a second X server did not start"
+    return
+  fi
+  stopped=$DISPLAY stopped_server=$xvfb_pid
+  DISPLAY=$ours xvfb_pid=$our_server
+  DISPLAY=$stopped start_app
+  if ! wait_until 20 timeout 5 xwininfo -display "$stopped" -name Sylvaro >/dev/null 2>&1; then
+    fail "$what" "its window never showed on $stopped; stderr: $(head -c 300 "$WORKDIR/app.err")"
+  fi
+  kill -STOP "$stopped_server"
+  # Once the program waits on the server, it has gone quiet.
+  if ! wait_until 30 quiet_for 1; then
+    fail "$what" "it never came to wait on the stopped server"
+  fi
+  kill -TERM "$app_pid"
+  if ! ends_within 2; then
+    fail "$what" "still running 2 s after SIGTERM"
+  elif ((exit_status != 1)) || ! one_line "$WORKDIR/app.err"; then
+    fail "$what" "status $exit_status; stderr: $(head -c 300 "$WORKDIR/app.err")"
+  else
+    pass "$what ($elapsed_ms ms)"
+  fi
+  kill -CONT "$stopped_server"
+  kill -TERM "$stopped_server"
+  wait "$stopped_server" 2>/dev/null || true
+}
+
 # X desktops state their scale in the Xft.dpi resource. At 192 DPI the client area of 640x480
 # logical units is 1280x960 pixels and the scene is drawn at that size: the picture at 96 DPI,
 # only finer.
@@ -548,6 +583,7 @@ main() {
   check_frozen_display
   start_display
   check_display_goes
+  check_stopped_display
 
   if check_window_appears; then
     check_caption
