@@ -570,7 +570,8 @@ EOF
     expect_that "the window manager places it by its own policy, at the top left" "it is at $x,$y" \
       test "$x" -lt 100 -a "$y" -lt 100
   else
-    fail "under openbox the window appears" "it did not"
+    fail "under openbox the window appears" "no visible window of the program within 30 s; it is $(is_running &&
+      echo running || echo gone); windows: $(xwininfo -root -tree 2>&1 | grep -c '^ *0x'); stderr: $(head -c 300 "$WORKDIR/app.err")"
   fi
   stop_app
   stop_window_manager
