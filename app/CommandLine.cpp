@@ -132,9 +132,9 @@ TCommandLine ParseCommandLine(std::span<const char* const> Arguments, const char
     if (option == "--seed")
       line.Seed = Number<std::uint64_t>(option, value(), 0);
     else if (option == "--frames")
-      line.Run.FrameLimit = Number<long long>(option, value(), 0);
+      line.Run.Loop.FrameLimit = Number<long long>(option, value(), 0);
     else if (option == "--tick-ms")
-      line.Run.FixedTick = std::chrono::milliseconds(Number<int>(option, value(), 1, kMaxTickMs));
+      line.Run.Loop.FixedTick = std::chrono::milliseconds(Number<int>(option, value(), 1, kMaxTickMs));
     else if (option == "--offscreen")
       offscreen = flag();
     else if (option == "--fullscreen")
@@ -148,7 +148,7 @@ TCommandLine ParseCommandLine(std::span<const char* const> Arguments, const char
     else if (option == "--blades")
       line.Blades = Number<int>(option, value(), 0, kMaxBlades);
     else if (option == "--stats")
-      line.Run.FrameStats = flag();
+      line.Run.Loop.TimeFrames = flag();
     else if (option == "--renderer")
       line.Run.Renderer = Renderer(value());
     else if (option == "--window-id")
@@ -182,7 +182,8 @@ TCommandLine ParseCommandLine(std::span<const char* const> Arguments, const char
     run.Surface = framework::TSurfaceKind::LentWindow;
     run.LentWindow = WindowHandle("XSCREENSAVER_WINDOW", ScreensaverWindow);
   }
-  if (run.FrameLimit == 0 && !line.ScreenshotPath.empty()) Bad("--screenshot", "needs at least one frame to be drawn");
+  if (run.Loop.FrameLimit == 0 && !line.ScreenshotPath.empty())
+    Bad("--screenshot", "needs at least one frame to be drawn");
   if (!line.ScreenshotPath.empty() && !line.DumpScenePath.empty() &&
       ReplaceOneFile(line.ScreenshotPath, line.DumpScenePath))
     Bad("--dump-scene", Quoted(line.DumpScenePath) + " is the --screenshot file too");

@@ -30,7 +30,7 @@ TScreenSaverCommand ParseScreenSaverCommandLine(std::span<const char* const> Arg
     case 's':
       if (value) Bad(option, "takes no value");
       command.Line.Run.FullScreen = true;
-      command.Line.Run.EndOnInput = true;
+      command.Line.Run.Loop.EndOnInput = true;
       break;
     case 'p':
       if (!value) Bad(option, "needs the window handle of the preview");

@@ -17,8 +17,8 @@ namespace {
 TRunOptions Offscreen(long long frames) {
   TRunOptions options;
   options.Surface = TSurfaceKind::Offscreen;
-  options.FixedTick = std::chrono::milliseconds(10);
-  options.FrameLimit = frames;
+  options.Loop.FixedTick = std::chrono::milliseconds(10);
+  options.Loop.FrameLimit = frames;
   return options;
 }
 

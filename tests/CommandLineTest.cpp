@@ -68,16 +68,16 @@ std::string Described(const TCommandLine& line) {
   std::ostringstream out;
   const framework::TRunOptions& run = line.Run;
   if (line.Seed) out << " seed=" << *line.Seed;
-  if (run.FrameLimit) out << " frames=" << *run.FrameLimit;
-  if (run.FixedTick)
-    out << " tick=" << std::chrono::duration_cast<std::chrono::milliseconds>(*run.FixedTick).count() << "ms";
+  if (run.Loop.FrameLimit) out << " frames=" << *run.Loop.FrameLimit;
+  if (run.Loop.FixedTick)
+    out << " tick=" << std::chrono::duration_cast<std::chrono::milliseconds>(*run.Loop.FixedTick).count() << "ms";
   if (run.Surface == framework::TSurfaceKind::Offscreen) out << " offscreen";
   if (run.ClientWidth || run.ClientHeight)
     out << " size=" << run.ClientWidth.value_or(-1) << "x" << run.ClientHeight.value_or(-1);
   if (!line.ScreenshotPath.empty()) out << " screenshot=" << line.ScreenshotPath;
   if (!line.DumpScenePath.empty()) out << " dump-scene=" << line.DumpScenePath;
   if (line.Blades) out << " blades=" << *line.Blades;
-  if (run.FrameStats) out << " stats";
+  if (run.Loop.TimeFrames) out << " stats";
   if (run.Renderer == framework::TRendererKind::OpenGl) out << " renderer=opengl";
   if (run.Renderer == framework::TRendererKind::Direct3d11) out << " renderer=direct3d11";
   if (run.Surface == framework::TSurfaceKind::LentWindow) out << " window=" << run.LentWindow;

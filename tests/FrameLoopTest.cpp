@@ -82,13 +82,17 @@ class FrameLoopTest : public testing::Test {
 
 TEST_F(FrameLoopTest, AFixedTickStepsTheClockOncePerFrameAndNeverWaits) {
   const float wind = Wind();
-  TFrameLoop loop = Loop(FixedTick(5));
+  TLoopSettings settings = FixedTick(5);
+  settings.TimeFrames = true;
+  TFrameLoop loop = Loop(settings);
   loop.Run();
   EXPECT_EQ(loop.ExitCode(), 0);
   EXPECT_EQ(loop.FrameCount(), 5);
   EXPECT_EQ(ClockTime(), 40ms) << "the first frame shows the scene as it was built";
   EXPECT_EQ(fRenderer.Draws, 5);
   EXPECT_EQ(fRenderer.Presents, 5);
+  EXPECT_EQ(fRenderer.Finishes, 5) << "each frame timed is finished on the device first";
+  EXPECT_EQ(loop.Stats().Count(), 5);
   EXPECT_NEAR(Wind(), wind + 0.5f, 1e-5f) << "one wind step per frame drawn";
   EXPECT_EQ(fSurface.Waits, std::vector<std::chrono::milliseconds>(5, 0ms));
   EXPECT_EQ(fRenderer.LastFrame.PixelWidth, 640);

@@ -28,7 +28,7 @@ std::string Described(const TScreenSaverCommand& command) {
   const framework::TRunOptions& run = command.Line.Run;
   if (run.Surface == framework::TSurfaceKind::LentWindow) out << " preview=" << run.LentWindow;
   if (run.FullScreen) out << " fullscreen";
-  if (run.EndOnInput) out << " end-on-input";
+  if (run.Loop.EndOnInput) out << " end-on-input";
   const std::string text = out.str();
   return text.empty() ? text : text.substr(1);
 }

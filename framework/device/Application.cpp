@@ -111,14 +111,13 @@ void TApplication::CreateForms() {
 
 void TApplication::RunMainForm() {
   const TDevice device = OpenDevice(fOptions, *fMainForm);
-  TFrameLoop loop(*fMainForm, *device.Surface, *device.Renderer,
-                  {fOptions.FixedTick, fOptions.FrameLimit, fOptions.EndOnInput, fOptions.FrameStats});
+  TFrameLoop loop(*fMainForm, *device.Surface, *device.Renderer, fOptions.Loop);
   loop.Run();
   process::LiftQuitDeadline();
   fFrameCount = loop.FrameCount();
   if (loop.ExitCode() != 0) throw DeviceError(loop.Error());
   if (fOptions.KeepLastFrame && fFrameCount > 0) fLastFrame = device.Renderer->ReadPixels();
-  if (fOptions.FrameStats) ReportFrameStats(*device.Renderer, loop.Stats(), loop.Elapsed().count());
+  if (fOptions.Loop.TimeFrames) ReportFrameStats(*device.Renderer, loop.Stats(), loop.Elapsed().count());
 }
 
 }  // namespace framework

@@ -3,9 +3,10 @@
 // window system or GL in reach.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <optional>
+
+#include "core/FrameLoop.h"
 
 namespace framework {
 
@@ -36,23 +37,16 @@ struct TRunOptions {
   TRendererKind Renderer = TRendererKind::Auto;
   // With TSurfaceKind::LentWindow.
   std::uintptr_t LentWindow = 0;
-  // Step the animation clock by this much per frame and draw frames as fast as they come,
-  // so that a run can be reproduced.
-  std::optional<std::chrono::nanoseconds> FixedTick;
-  // End after this many frames; none at all only builds the scene.
-  std::optional<long long> FrameLimit;
   // Overrides the main form's stored client size (logical units).
   std::optional<int> ClientWidth;
   std::optional<int> ClientHeight;
   // Start covering the monitor, as the main form's FullScreen asks.
   bool FullScreen = false;
-  // End on a key press, a click or a mouse move of more than a few pixels from where the pointer
-  // first was, as a screensaver does; the pointer is hidden meanwhile.
-  bool EndOnInput = false;
   // Keep the last frame's pixels once the run is over, for a screenshot.
   bool KeepLastFrame = false;
-  // Time every frame, finished on the device, for the run's figures.
-  bool FrameStats = false;
+  // The clock, the frame limit, ending on input (the pointer is then hidden) and timing the
+  // frames (whose figures are then printed), as the frame loop takes them.
+  TLoopSettings Loop;
 };
 
 }  // namespace framework

@@ -349,28 +349,41 @@ check_display_not_there() {
   fi
 }
 
+# start_app_on_own_display FOLDER: starts a second X server, logging into FOLDER, and the
+# program on it, and sets other_display and other_server; the script's own server stays the
+# current one. Returns 1 when the server does not start.
+other_display="" other_server=""
+start_app_on_own_display() {
+  local ours=$DISPLAY our_server=$xvfb_pid
+  other_server=""
+  mkdir -p "$1"
+  if ! start_xvfb "$1"; then
+    DISPLAY=$ours xvfb_pid=$our_server
+    return 1
+  fi
+  other_display=$DISPLAY other_server=$xvfb_pid
+  DISPLAY=$ours xvfb_pid=$our_server
+  DISPLAY=$other_display start_app
+  if ! wait_until 20 timeout 5 xwininfo -display "$other_display" -name Sylvaro >/dev/null 2>&1; then
+    fail "the program's window shows on a second X server, $other_display" \
+      "it did not; stderr: $(head -c 300 "$WORKDIR/app.err")"
+  fi
+}
+
 # The display server goes away under a running window: status 1 and one line of the program's
 # own, never Xlib's words.
 check_display_goes() {
   local what="when the display goes away the program ends with status 1 and one line of its own"
-  local ours=$DISPLAY our_server=$xvfb_pid doomed doomed_server
-  mkdir -p "$WORKDIR/doomed"
-  if ! start_xvfb "$WORKDIR/doomed"; then
-    DISPLAY=$ours xvfb_pid=$our_server
+  if ! start_app_on_own_display "$WORKDIR/doomed"; then
     fail "$what" "a second X server did not start"
     return
   fi
-  doomed=$DISPLAY doomed_server=$xvfb_pid
-  DISPLAY=$ours xvfb_pid=$our_server
-  DISPLAY=$doomed start_app
-  if ! wait_until 20 timeout 5 xwininfo -display "$doomed" -name Sylvaro >/dev/null 2>&1; then
-    fail "$what" "its window never showed on $doomed; stderr: $(head -c 300 "$WORKDIR/app.err")"
-  fi
-  kill -TERM "$doomed_server"
-  wait "$doomed_server" 2>/dev/null || true
+  kill -TERM "$other_server"
+  wait "$other_server" 2>/dev/null || true
   if ! ends_within 5; then
     fail "$what" "still running 5 s after the server ended"
-  elif ((exit_status != 1)) || ! one_line "$WORKDIR/app.err" || ! grep -q "^Sylvaro: .*$doomed" "$WORKDIR/app.err"; then
+  elif ((exit_status != 1)) || ! one_line "$WORKDIR/app.err" ||
+    ! grep -q "^Sylvaro: .*$other_display" "$WORKDIR/app.err"; then
     fail "$what" "status $exit_status; stderr: $(head -c 300 "$WORKDIR/app.err")"
   else
     pass "$what"
@@ -381,20 +394,11 @@ check_display_goes() {
 # program is asked to end: it ends within about a second all the same, saying why.
 check_stopped_display() {
   local what="asked to end while its display server is stopped, it ends within 2 s with status 1 and one line"
-  local ours=$DISPLAY our_server=$xvfb_pid stopped stopped_server
-  mkdir -p "$WORKDIR/stopped"
-  if ! start_xvfb "$WORKDIR/stopped"; then
-    DISPLAY=$ours xvfb_pid=$our_server
+  if ! start_app_on_own_display "$WORKDIR/stopped"; then
     fail "$what" "a second X server did not start"
     return
   fi
-  stopped=$DISPLAY stopped_server=$xvfb_pid
-  DISPLAY=$ours xvfb_pid=$our_server
-  DISPLAY=$stopped start_app
-  if ! wait_until 20 timeout 5 xwininfo -display "$stopped" -name Sylvaro >/dev/null 2>&1; then
-    fail "$what" "its window never showed on $stopped; stderr: $(head -c 300 "$WORKDIR/app.err")"
-  fi
-  kill -STOP "$stopped_server"
+  kill -STOP "$other_server"
   # Once the program waits on the server, it has gone quiet.
   if ! wait_until 30 quiet_for 1; then
     fail "$what" "it never came to wait on the stopped server"
@@ -407,9 +411,9 @@ check_stopped_display() {
   else
     pass "$what ($elapsed_ms ms)"
   fi
-  kill -CONT "$stopped_server"
-  kill -TERM "$stopped_server"
-  wait "$stopped_server" 2>/dev/null || true
+  kill -CONT "$other_server"
+  kill -TERM "$other_server"
+  wait "$other_server" 2>/dev/null || true
 }
 
 # X desktops state their scale in the Xft.dpi resource. At 192 DPI the client area of 640x480
