@@ -321,17 +321,17 @@ count_near() {
     END { print n + 0 }'
 }
 
-# count_meadow WIDTH HEIGHT FIRST_ROW: grass pixels among the rows on stdin.
-# The gradient itself turns greenish half way down, so a grass pixel is one
-# where green leads and the colour is well away from that row's background
-# (taken as a straight blend from sky blue on the top row to ochre on the last).
-# Green must lead outright: black or grey, as cards drawn without their
-# texture come out, is well away from the background too.
-count_meadow() {
+# against_background KIND WIDTH HEIGHT FIRST_ROW: how many of the pixels on stdin, rows FIRST_ROW
+# on of a WIDTH x HEIGHT picture, are of KIND: "background", the colour the gradient has on
+# that row (taken as a straight blend from sky blue on the top row to ochre on the last), or
+# "grass". The gradient itself turns greenish half way down, so a grass pixel is one where green
+# leads and the colour is well away from that row's background. Green must lead outright: black
+# or grey, as cards drawn without their texture come out, is well away from the background too.
+against_background() {
   local sky ochre
   read -r -a sky <<<"$SKY_BLUE"
   read -r -a ochre <<<"$OCHRE"
-  awk -v width="$1" -v height="$2" -v first="$3" -v t="$TOLERANCE" \
+  awk -v kind="$1" -v width="$2" -v height="$3" -v first="$4" -v t="$TOLERANCE" \
     -v top_r="${sky[0]}" -v top_g="${sky[1]}" -v top_b="${sky[2]}" \
     -v bottom_r="${ochre[0]}" -v bottom_g="${ochre[1]}" -v bottom_b="${ochre[2]}" '
     function off(x) { return x < 0 ? -x : x }
@@ -341,14 +341,17 @@ count_meadow() {
       away = max(off($1 - (top_r + (bottom_r - top_r) * down)),
                  max(off($2 - (top_g + (bottom_g - top_g) * down)),
                      off($3 - (top_b + (bottom_b - top_b) * down))))
-      if ($2 > $1 && $2 > $3 && away > 2 * t) n++
+      if (kind == "background" ? away <= t : $2 > $1 && $2 > $3 && away > 2 * t) n++
     }
     END { print n + 0 }'
 }
 
-# The cards may hide any part of the picture, so the top row only has to be
-# mostly sky, and the bottom row, which also tells a picture stored upside
-# down, only has to show ochre somewhere.
+# The cards may hide any part of the picture, so the top row only has to be mostly sky, and
+# the bottom quarter, which also tells a picture stored upside down, only has to show its
+# background somewhere. The quarter rather than the last row: cards near the eye can cover a
+# small preview's whole last row (seen in about one picture in eight at 200x150), while the
+# quarter always shows some (at least 1.8 % of it in 300 pictures at that size, and none at
+# all once turned upside down).
 
 # check_top_row_sky IMAGE WIDTH PREFIX: PREFIX names whose top row it is, as
 # in "PREFIX top row is sky blue".
@@ -362,20 +365,21 @@ check_top_row_sky() {
   fi
 }
 
-# check_picture IMAGE WIDTH HEIGHT PREFIX: the background runs from sky blue
-# at the top to ochre at the bottom, and grass fills the middle half of the
-# rows, from a third of the way down.
+# check_picture IMAGE WIDTH HEIGHT PREFIX: the background runs from sky blue at the top to
+# ochre at the bottom, and grass fills the middle half of the rows, from a third of the way down.
 check_picture() {
-  local image=$1 width=$2 height=$3 prefix=$4 ochre meadow
-  local first=$((height / 3)) rows=$((height / 2))
+  local image=$1 width=$2 height=$3 prefix=$4 background meadow
+  local quarter=$((height - height * 3 / 4)) first=$((height / 3)) rows=$((height / 2))
   check_top_row_sky "$image" "$width" "$prefix"
-  ochre=$(pixels "$image" "${width}x1+0+$((height - 1))" | count_near "$OCHRE")
-  if ((ochre >= 5)); then
-    pass "$prefix bottom row shows ochre between the cards ($ochre of $width pixels)"
+  background=$(pixels "$image" "${width}x${quarter}+0+$((height - quarter))" |
+    against_background background "$width" "$height" "$((height - quarter))")
+  if ((background * 200 >= width * quarter)); then
+    pass "$prefix bottom quarter shows the gradient's ochre end between the cards ($background of $((width * quarter)) pixels)"
   else
-    fail "$prefix bottom row shows ochre between the cards" "$ochre of $width pixels near #A77A03"
+    fail "$prefix bottom quarter shows the gradient's ochre end between the cards" \
+      "only $background of $((width * quarter)) pixels near the gradient's colour for their row"
   fi
-  meadow=$(pixels "$image" "${width}x${rows}+0+$first" | count_meadow "$width" "$height" "$first")
+  meadow=$(pixels "$image" "${width}x${rows}+0+$first" | against_background grass "$width" "$height" "$first")
   if ((meadow * 100 >= width * rows * 50)); then
     pass "$prefix middle is meadow ($meadow of $((width * rows)) pixels)"
   else

@@ -139,7 +139,7 @@ meadow_pixels() {
   local width height shot=$WORKDIR/screen.png
   IFS=x read -r width height <<<"$(screen_size)"
   screenshot root "$shot"
-  pixels "$shot" "${width}x$height+0+0" | count_meadow "$width" "$height" 0
+  pixels "$shot" "${width}x$height+0+0" | against_background grass "$width" "$height" 0
 }
 
 # A box's icon and text are no grass; a meadow, however small its window, is thousands of pixels.
