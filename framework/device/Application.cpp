@@ -62,7 +62,7 @@ void TApplication::Initialize(const TRunOptions& Options) {
   if (offscreen) {
     fInitialized = SDL_Init(SDL_INIT_EVENTS) == 0;
   } else {
-    display::PrepareVideo();
+    display::PrepareVideo(fOptions);
     fInitialized = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0;
   }
   // Where SDL chose the driver, a video that does not start is a display that did not open.

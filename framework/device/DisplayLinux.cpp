@@ -1,3 +1,6 @@
+// Before the system's headers, whose macros (None, Bool) would break the framework headers it includes.
+#include "private/Display.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -9,11 +12,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "device/DeviceError.h"
-#include "private/Display.h"
 #include "system/Diagnostics.h"
 #include "system/Process.h"
 
@@ -106,6 +109,37 @@ int ReportDisplayGone(Display* display) {
 // X11 names resources in 29 bits; the protocol would drop the rest of a larger id.
 constexpr std::uintptr_t kLargestXid = 0x1FFFFFFF;
 
+// Asked on a connection of the caller's own, so that SDL, which would go on with a window that
+// does not exist, never sees the error. Nothing when Host names no window.
+std::optional<XWindowAttributes> HostAttributes(Display* display, std::uintptr_t Host) {
+  if (Host > kLargestXid) return {};
+  const XErrorHandler previous = XSetErrorHandler(IgnoreXError);
+  XWindowAttributes attributes{};
+  const Status found = XGetWindowAttributes(display, Host, &attributes);
+  XSetErrorHandler(previous);
+  if (!found) return {};
+  return attributes;
+}
+
+// Name, a display's name, naming Screen of that display: ":1" and ":1.0" become ":1.2".
+std::string NameOnScreen(std::string_view Name, int Screen) {
+  const std::size_t colon = Name.rfind(':');
+  const std::size_t dot = Name.find('.', colon == std::string_view::npos ? 0 : colon);
+  return std::string(Name.substr(0, dot)) + "." + std::to_string(Screen);
+}
+
+// SDL draws on the screen the display's name gives, the first where it gives none; a lent window
+// may be on another screen of the same display, whose name then becomes the display's.
+void DrawOnScreenOf(std::uintptr_t Host) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return;
+  if (const std::optional<XWindowAttributes> attributes = HostAttributes(display, Host)) {
+    const int screen = XScreenNumberOfScreen(attributes->screen);
+    if (screen != DefaultScreen(display)) setenv("DISPLAY", NameOnScreen(DisplayString(display), screen).c_str(), 1);
+  }
+  XCloseDisplay(display);
+}
+
 int NoteHostDestroyed(void* Watched, SDL_Event* Event) {
   auto& watched = *static_cast<TWatched*>(Watched);
   if (Event->type == SDL_SYSWMEVENT && Event->syswm.msg->subsystem == SDL_SYSWM_X11) {
@@ -127,7 +161,7 @@ Bool DropXdndEnter(Display* display, XEvent* event, xEvent* wire) {
 }  // namespace
 
 // Desktops match a window to its launcher by this name: the program's, in lower case.
-void PrepareVideo() {
+void PrepareVideo(const TRunOptions& Options) {
   std::string id = process::ProgramName();
   std::ranges::transform(id, id.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   setenv("SDL_VIDEO_X11_WMCLASS", id.c_str(), 0);
@@ -139,6 +173,14 @@ void PrepareVideo() {
   // Before SDL opens the display, so that SDL's own handlers pass errors on to these.
   XSetErrorHandler(ReportXError);
   XSetIOErrorHandler(ReportDisplayGone);
+  // SDL looks for the screen of a window it takes by where the window is, among the monitors
+  // XRandR lists for every screen of the display, the first screen's first: on any other
+  // screen the window would be drawn with that screen's visuals, which fail. Without XRandR,
+  // SDL knows the display's default screen alone. A lent window is never made full screen,
+  // which is what SDL's monitors are for.
+  if (Options.Surface == TSurfaceKind::LentWindow || Options.Surface == TSurfaceKind::RootWindow)
+    SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
+  if (Options.Surface == TSurfaceKind::LentWindow) DrawOnScreenOf(Options.LentWindow);
 }
 
 std::optional<std::string> MissingDisplay() {
@@ -206,22 +248,16 @@ double WindowScale(SDL_Window* Window) {
   return dpi > 0 ? dpi / kReferenceDpi : 1;
 }
 
-// On a connection of its own, so that SDL, which would go on with a window that does not exist,
-// never sees it.
 std::optional<std::string> HostWindowFault(std::uintptr_t Host) {
-  if (Host > kLargestXid) return "there is no such window";
   Display* display = XOpenDisplay(nullptr);
   if (!display) return DisplayNotOpened();
-  const XErrorHandler previous = XSetErrorHandler(IgnoreXError);
-  XWindowAttributes attributes{};
-  const Status found = XGetWindowAttributes(display, Host, &attributes);
-  XSetErrorHandler(previous);
+  const std::optional<XWindowAttributes> attributes = HostAttributes(display, Host);
   XCloseDisplay(display);
-  if (!found) return "there is no such window";
-  if (attributes.c_class == InputOnly) return "it takes input only, and shows nothing";
+  if (!attributes) return "there is no such window";
+  if (attributes->c_class == InputOnly) return "it takes input only, and shows nothing";
   // SDL draws in a window it takes with a visual of its own choosing, without alpha: OpenGL
   // refuses it a window whose visual has an alpha channel, and nothing would show.
-  if (attributes.depth == 32) return "its visual has an alpha channel, which OpenGL cannot draw in here";
+  if (attributes->depth == 32) return "its visual has an alpha channel, which OpenGL cannot draw in here";
   return {};
 }
 

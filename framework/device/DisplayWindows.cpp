@@ -1,3 +1,6 @@
+// Before the system's headers, whose macros would break the framework headers it includes.
+#include "private/Display.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <windows.h>
@@ -7,7 +10,6 @@
 #include <system_error>
 
 #include "device/DeviceError.h"
-#include "private/Display.h"
 
 namespace framework::display {
 
@@ -28,7 +30,7 @@ std::wstring Wide(const std::string& text) {
 
 // Window sizes are in logical units: SDL scales them by the monitor's DPI, and again when the
 // window moves to a monitor with another DPI, as the manifest's per-monitor awareness asks.
-void PrepareVideo() {
+void PrepareVideo(const TRunOptions&) {
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
 }

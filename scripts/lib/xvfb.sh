@@ -4,14 +4,16 @@
 
 xvfb_pid=""
 
-# start_xvfb FOLDER: starts Xvfb, logging into FOLDER/xvfb.log, and sets xvfb_pid and DISPLAY
+# start_xvfb FOLDER [WIDTHxHEIGHT]: starts Xvfb, its one screen 1280x1024, with a second screen
+# of WIDTHxHEIGHT where given, logging into FOLDER/xvfb.log, and sets xvfb_pid and DISPLAY
 # (exported) once it accepts connections. When it does not within 30 seconds, or ends before,
 # prints its log on stderr and returns 1.
 start_xvfb() {
-  local display_file=$1/display deadline=$((SECONDS + 30))
+  local display_file=$1/display deadline=$((SECONDS + 30)) second_screen=()
+  [[ -z ${2:-} ]] || second_screen=(-screen 1 "${2}x24")
   # -displayfd lets Xvfb pick a free display itself and tells us once it
   # accepts connections, so parallel runs cannot race for the same number.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 "${second_screen[@]}" -nolisten tcp -noreset \
     3>"$display_file" 2>"$1/xvfb.log" &
   xvfb_pid=$!
   until [[ -s $display_file ]]; do

@@ -270,8 +270,13 @@ count_black() { awk '$1 <= 8 && $2 <= 8 && $3 <= 8 { n++ } END { print n + 0 }';
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
 
 # start_display: the run's private X server, logging into $WORKDIR; without one the run ends.
-start_display() {
-  if ! start_xvfb "$WORKDIR"; then
+start_display() { must_start start_xvfb "$WORKDIR"; }
+# start_display_with_second_screen WIDTHxHEIGHT: as start_display, with a second screen.
+start_display_with_second_screen() { must_start start_xvfb "$WORKDIR" "$1"; }
+
+# must_start COMMAND...: COMMAND starts Xvfb; when it fails, so does the run.
+must_start() {
+  if ! "$@"; then
     echo "Bail out! Xvfb did not start; see $WORKDIR/xvfb.log"
     failures=1
     exit 1

@@ -234,6 +234,36 @@ check_window_goes() {
   fi
 }
 
+# One X server may drive monitors as screens of their own, and a screensaver daemon hands its
+# module a window on any of them, or is started on one, with DISPLAY naming it.
+check_second_screen() {
+  local second=$DISPLAY.1
+  DISPLAY=$second start_app --root
+  if DISPLAY=$second wait_until 60 shows_sky root "$WORKDIR/second-root.png" 800; then
+    check_picture "$WORKDIR/second-root.png" 800 600 "with --root on the display's second screen, its root window's"
+  else
+    fail "--root on the display's second screen draws there" \
+      "no sky after 60 s; stderr: $(head -c 300 "$WORKDIR/app.err")"
+  fi
+  sigterm_ends_it "drawing on the second screen's root window"
+
+  if ! DISPLAY=$second open_host 400x300; then
+    fail "a window to lend opens on the second screen" "$(head -c 300 "$WORKDIR/host.err")"
+    return
+  fi
+  # Started on the first screen, as a daemon on one screen may lend a window on another; import
+  # finds a window only on the screen it is started on.
+  start_app --window-id "$host"
+  if DISPLAY=$second wait_until 60 painted "$host" "$WORKDIR/second-lent.png"; then
+    check_picture "$WORKDIR/second-lent.png" 400 300 "with --window-id of a window on the second screen, that window's"
+  else
+    fail "--window-id draws in a window on the second screen" \
+      "still black after 60 s; stderr: $(head -c 300 "$WORKDIR/app.err")"
+  fi
+  sigterm_ends_it "drawing in a window on the second screen"
+  close_host
+}
+
 # expect_refused STATUS PATTERN WHAT: the last run ended with STATUS and one line of stderr
 # holding PATTERN.
 expect_refused() {
@@ -279,12 +309,13 @@ check_bad_ids() {
 
 main() {
   unset WAYLAND_DISPLAY SDL_VIDEODRIVER XSCREENSAVER_WINDOW
-  start_display
+  start_display_with_second_screen 800x600
   check_window_id
   check_screensaver_window
   check_root
   check_window_goes
   check_window_goes unmapped
+  check_second_screen
   check_bad_ids
   finish
 }

@@ -8,13 +8,16 @@
 #include <optional>
 #include <string>
 
+#include "device/RunOptions.h"
+
 struct SDL_Window;
 
 namespace framework::display {
 
 // Before SDL's video starts: the name desktops match the window with, how the window's logical
-// size relates to pixels, and errors of the display server that need not end the program.
-void PrepareVideo();
+// size relates to pixels, errors of the display server that need not end the program, and, for
+// a run that draws in a window another program made, the screen SDL draws on: that window's.
+void PrepareVideo(const TRunOptions& Options);
 
 // Why no window can be shown here, or nothing when one can.
 std::optional<std::string> MissingDisplay();
