@@ -453,13 +453,16 @@ check_scaled_desktop() {
 
 # --- keys, full screen and a hidden window, under a real window manager ------
 
-wm_running() { ! xprop -root _NET_SUPPORTING_WM_CHECK 2>&1 | grep -q "not found"; }
-
-# start_window_manager [OPENBOX_OPTION]...
+# start_window_manager [OPENBOX_OPTION]...: returns once openbox manages new windows. The root
+# window's mark of a window manager outlives the one that set it, and is set before the new one
+# has taken the windows already there: a window mapped meanwhile was seen never managed, hidden
+# for good. The command openbox runs once it has started is the sign.
 start_window_manager() {
-  openbox --sm-disable "$@" >"$WORKDIR/openbox.log" 2>&1 &
+  local started=$WORKDIR/openbox-started
+  rm -f "$started"
+  openbox --sm-disable --startup "touch $started" "$@" >"$WORKDIR/openbox.log" 2>&1 &
   wm_pid=$!
-  wait_until 30 wm_running
+  wait_until 30 test -f "$started"
 }
 
 stop_window_manager() {
