@@ -17,11 +17,14 @@ export async function launch(rasteriser = 'swiftshader') {
   });
 }
 
-// A page at Query, its console's errors and the page's own uncaught errors kept in `errors`.
+// A page at Query: every line of its console kept in `lines`, its console's errors and the page's
+// own uncaught errors in `errors`.
 export async function open(browser, site, query, { width = 640, height = 480, deviceScaleFactor = 1 } = {}) {
   const page = await browser.newPage({ viewport: { width, height }, deviceScaleFactor });
+  page.lines = [];
   page.errors = [];
   page.on('console', (message) => {
+    page.lines.push(message.text());
     if (message.type() === 'error') page.errors.push(message.text());
   });
   page.on('pageerror', (error) => page.errors.push(error.message));
@@ -29,14 +32,24 @@ export async function open(browser, site, query, { width = 640, height = 480, de
   return page;
 }
 
+// Resolves to the first console line that matches Pattern, said already or to come.
+export function consoleLine(page, pattern, timeout = 30_000) {
+  const said = page.lines.find((line) => pattern.test(line));
+  if (said) return Promise.resolve(said);
+  return page
+    .waitForEvent('console', { predicate: (message) => pattern.test(message.text()), timeout })
+    .then((message) => message.text());
+}
+
+// Until the page's main has run, no frame can have been drawn, and its functions are not there yet.
 export function framesDrawn(page) {
-  return page.evaluate(() => (typeof Module !== 'undefined' && Module._SylvaroFrameCount ? Module._SylvaroFrameCount() : 0));
+  return page.evaluate(() => (typeof Module !== 'undefined' && Module.calledRun ? Module._SylvaroFrameCount() : 0));
 }
 
 // Resolves once the page has drawn at least Count frames.
 export async function waitForFrames(page, count, timeout = 120_000) {
   await page.waitForFunction(
-    (least) => typeof Module !== 'undefined' && Module._SylvaroFrameCount && Module._SylvaroFrameCount() >= least,
+    (least) => typeof Module !== 'undefined' && Module.calledRun && Module._SylvaroFrameCount() >= least,
     count,
     { timeout, polling: 50 },
   );
