@@ -55,8 +55,9 @@ TCommandLine ParsePageQuery(std::string_view Query) {
     if (equals != std::string_view::npos) argument.append("=").append(Decoded(item.substr(equals + 1)));
     arguments.push_back(std::move(argument));
   }
-  std::vector<const char*> pointers;
-  for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
+  std::vector<const char*> pointers(arguments.size());
+  std::transform(arguments.begin(), arguments.end(), pointers.begin(),
+                 [](const std::string& argument) { return argument.c_str(); });
   try {
     return ParseCommandLine(pointers, nullptr, false);
   } catch (const TCommandLineError& error) {

@@ -28,20 +28,25 @@ CanvasSurface& Of(void* surface) { return *static_cast<CanvasSurface*>(surface);
 
 // The browser's own use of the keys forms hear (F11's full screen of the whole browser, Space's
 // scrolling) is stopped; any other key keeps its shortcuts.
+//
+// A browser lets a page go full screen only while it handles the user's own event, and the frame
+// loop hears keys at the next animation frame: the keys that toggle full screen on the desktop
+// (F11, Alt+Enter) therefore toggle it here, as the double click does, and the form hears of it
+// as a change of the surface's full screen.
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* surface) {
   const TKey key = KeyOf(event->key);
   if (key == 0) return EM_FALSE;
   // A held key repeats for no one: forms hear it once.
-  if (!event->repeat) {
-    const TShiftState shift =
-        (event->shiftKey ? ssShift : 0) | (event->altKey ? ssAlt : 0) | (event->ctrlKey ? ssCtrl : 0);
+  if (event->repeat) return EM_TRUE;
+  const TShiftState shift =
+      (event->shiftKey ? ssShift : 0) | (event->altKey ? ssAlt : 0) | (event->ctrlKey ? ssCtrl : 0);
+  if (key == vkF11 || (key == vkReturn && (shift & ssAlt) != 0))
+    Of(surface).ToggleFullScreen();
+  else
     Of(surface).HearKey({TUserInput::TKind::Key, key, shift, 0, 0});
-  }
   return EM_TRUE;
 }
 
-// A browser lets a page go full screen only in answer to the user, so the request is made while
-// the double click is being handled.
 EM_BOOL OnDoubleClick(int, const EmscriptenMouseEvent*, void* surface) {
   Of(surface).ToggleFullScreen();
   return EM_TRUE;
@@ -84,16 +89,22 @@ TSurfaceEvents CanvasSurface::Pump(std::chrono::milliseconds) {
   return std::exchange(fHeard, {});
 }
 
+// A request the browser refuses, one not made in answer to the user, leaves the page as it was,
+// and the form follows it back.
 void CanvasSurface::SetFullScreen(bool Value) {
   if (Value == fFullScreen) return;
+  if (Value && emscripten_request_fullscreen(fSelector.c_str(), EM_FALSE) != EMSCRIPTEN_RESULT_SUCCESS) {
+    fHeard.Resized = true;
+    return;
+  }
+  if (!Value) emscripten_exit_fullscreen();
   fFullScreen = Value;
-  if (Value)
-    emscripten_request_fullscreen(fSelector.c_str(), EM_FALSE);
-  else
-    emscripten_exit_fullscreen();
 }
 
+// From where the page is now: the browser tells of a change only at its next frame.
 void CanvasSurface::ToggleFullScreen() {
+  EmscriptenFullscreenChangeEvent status{};
+  if (emscripten_get_fullscreen_status(&status) == EMSCRIPTEN_RESULT_SUCCESS) fFullScreen = status.isFullscreen;
   SetFullScreen(!fFullScreen);
   fHeard.Resized = true;
 }

@@ -22,8 +22,8 @@ class CanvasSurface : public TSurface {
   bool Shown() const override { return fShown; }
   TSize ClientSize() const override { return fClient; }
   TSize PixelSize() const override { return fPixels; }
-  // What was last asked for, until the browser says where it is: a request that is still on its
-  // way is not asked for twice.
+  // What was last asked for and taken, until the browser says where it is: a request that is
+  // still on its way is not asked for twice.
   bool FullScreen() const override { return fFullScreen; }
   void SetFullScreen(bool Value) override;
 

@@ -117,6 +117,29 @@ test('Space pauses the meadow, wind and all, and resumes it', async () => {
   await page.close();
 });
 
+test('F11, a double click and the button enter full screen, and F11, a double click and Esc leave it', async () => {
+  const page = await open(browser, site, '?seed=1');
+  await waitForFrames(page, 2);
+  for (const [act, expected] of [
+    [() => page.keyboard.press('F11'), 'canvas'],
+    [() => page.keyboard.press('Escape'), null],
+    [() => page.dblclick('#canvas'), 'canvas'],
+    [() => page.dblclick('#canvas'), null],
+    [() => page.click('#fullscreen'), 'canvas'],
+    [() => page.keyboard.press('F11'), null],
+  ]) {
+    // The browser's event, which the page hears too, says the change is done.
+    const changed = page.evaluate(
+      () => new Promise((done) => document.addEventListener('fullscreenchange', done, { once: true })),
+    );
+    await act();
+    await changed;
+    assert.equal(await page.evaluate(() => document.fullscreenElement?.id ?? null), expected, `${act}`);
+  }
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 describe('a bad option', () => {
   for (const [query, line] of [
     ['?seed=abc', "Sylvaro: seed: 'abc' is not a whole number"],
