@@ -107,7 +107,7 @@ void CheckLentWindow(const framework::TRunOptions& run, bool offscreen, std::str
 
 std::string Usage(std::string_view ProgramName) { return "Usage: " + std::string(ProgramName) + kOptions; }
 
-TCommandLine ParseCommandLine(std::span<const char* const> Arguments, const char* ScreensaverWindow) {
+TCommandLine ParseCommandLine(std::span<const char* const> Arguments, const char* ScreensaverWindow, bool Detached) {
   TCommandLine line;
   bool offscreen = false;
   bool root = false;
@@ -121,7 +121,7 @@ TCommandLine ParseCommandLine(std::span<const char* const> Arguments, const char
     }
     auto value = [&]() -> std::string_view {
       if (attached) return *attached;
-      if (i + 1 >= Arguments.size()) Bad(option, "needs a value");
+      if (!Detached || i + 1 >= Arguments.size()) Bad(option, "needs a value");
       return Arguments[++i];
     };
     auto flag = [&] {

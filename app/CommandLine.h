@@ -33,8 +33,10 @@ struct TCommandLine {
 // Takes the arguments after the program name, and what XSCREENSAVER_WINDOW says, where the
 // screensaver daemon set it: the window it lends its module, as --window-id names one. Output
 // paths are checked for being writable, so that a run never ends with its work thrown away.
-// With --help or --version nothing else is looked at.
-TCommandLine ParseCommandLine(std::span<const char* const> Arguments, const char* ScreensaverWindow = nullptr);
+// With --help or --version nothing else is looked at. Where Detached is false, an option takes its
+// value only after '=' (--seed=5), as a web page's query gives them, never from the next argument.
+TCommandLine ParseCommandLine(std::span<const char* const> Arguments, const char* ScreensaverWindow = nullptr,
+                              bool Detached = true);
 
 // The help, naming the program as it was started.
 std::string Usage(std::string_view ProgramName);

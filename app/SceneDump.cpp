@@ -58,7 +58,9 @@ TSceneJson DumpScene(const TfPrincipale& Window, std::uint64_t Seed, long long F
   };
 }
 
+std::string SceneDumpText(const TSceneJson& Scene) { return Scene.dump(1) + '\n'; }
+
 void WriteSceneDump(const TSceneJson& Scene, const std::string& Path) {
-  const std::string text = Scene.dump(1) + '\n';
+  const std::string text = SceneDumpText(Scene);
   framework::WriteOutputFile(Path, std::as_bytes(std::span(text)));
 }

@@ -15,5 +15,8 @@ using TSceneJson = nlohmann::basic_json<std::map, std::vector, std::string, bool
 // Blades in creation order; points are the current vertex positions in mesh units.
 TSceneJson DumpScene(const TfPrincipale& Window, std::uint64_t Seed, long long Frames);
 
+// The dump as --dump-scene writes it.
+std::string SceneDumpText(const TSceneJson& Scene);
+
 // Writes the dump as WriteOutputFile writes any output; throws std::runtime_error on failure.
 void WriteSceneDump(const TSceneJson& Scene, const std::string& Path);

@@ -18,7 +18,7 @@ shellcheck -x "${scripts[@]}"
 # card and the painters may not name SDL, OpenGL, a window system or the device layer. Each
 # layer's include folder already keeps such a line from compiling; this is the second line, for
 # a header found some other way.
-if git grep -nE '^#include [<"](SDL|epoxy/|EGL/|GL/|X11/|windows\.h|device/)' -- framework/core framework/null components assets; then
+if git grep -nE '^#include [<"](SDL|epoxy/|EGL/|GL/|GLES[23]/|emscripten|X11/|windows\.h|device/)' -- framework/core framework/null components assets; then
   echo "lint: a layer below the device layer includes SDL, OpenGL, a window system or the device layer" >&2
   exit 1
 fi
@@ -29,9 +29,10 @@ clang-format --dry-run --Werror "${sources[@]}"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 # Two at a time: the machines this runs on have two cores.
-# The Windows-only files need the Windows headers, which this build has not.
+# The Windows-only files need the Windows headers, and the web page's Emscripten's, which this
+# build has not.
 if ! git ls-files '*.cpp' ':!*Windows.cpp' ':!app/windows/*' ':!framework/device/D3d11Renderer.cpp' \
-  ':!scripts/windows/compile-hlsl.cpp' |
+  ':!scripts/windows/compile-hlsl.cpp' ':!*Web.cpp' ':!framework/device/Canvas*.cpp' ':!app/web/*' |
   xargs -P 2 -n 4 clang-tidy -p "$build" --quiet >"$log" 2>&1; then
   grep -E -A3 '(error|warning):' "$log" >&2
   echo "lint: clang-tidy found problems" >&2

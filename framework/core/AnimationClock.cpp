@@ -16,7 +16,8 @@ TAnimationClock::~TAnimationClock() {
 }
 
 void TAnimationClock::Add(TAnimation* Animation) {
-  if (std::ranges::find(fAnimations, Animation) == fAnimations.end()) fAnimations.push_back(Animation);
+  if (std::find(fAnimations.begin(), fAnimations.end(), Animation) == fAnimations.end())
+    fAnimations.push_back(Animation);
 }
 
 void TAnimationClock::Remove(TAnimation* Animation) { std::erase(fAnimations, Animation); }

@@ -1,7 +1,7 @@
 #include "core/Context3D.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 #include <utility>
 
 #include "core/MeshData.h"
@@ -11,7 +11,8 @@ namespace framework {
 namespace {
 // Maps floats onto unsigned integers of the same order.
 std::uint32_t Orderable(float value) {
-  const auto bits = std::bit_cast<std::uint32_t>(value);
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
   return (bits & 0x80000000U) ? ~bits : bits | 0x80000000U;
 }
 
@@ -50,7 +51,7 @@ void TContext3D::BeginScene(const glm::mat4& View, const glm::mat4& Projection) 
 }
 
 float TContext3D::Layer(const TMaterialSource* Material) {
-  auto it = std::ranges::find(fMaterials, Material);
+  auto it = std::find(fMaterials.begin(), fMaterials.end(), Material);
   if (it == fMaterials.end()) it = fMaterials.insert(fMaterials.end(), Material);
   return static_cast<float>(it - fMaterials.begin());
 }
@@ -61,7 +62,7 @@ void TContext3D::DrawMesh(const glm::mat4& Model, const TMeshData& Data, const T
   const auto& indices = Data.IndexBuffer().Data();
   if (!Material || indices.empty()) return;
   // Indices are checked when set, but the points may have been replaced by fewer since.
-  if (*std::ranges::max_element(indices) >= vertices.size()) return;
+  if (*std::max_element(indices.begin(), indices.end()) >= vertices.size()) return;
 
   const TBoundingBox& box = Data.BoundingBox();
   const glm::vec4 centre{(box.Low.X + box.High.X) / 2, (box.Low.Y + box.High.Y) / 2, (box.Low.Z + box.High.Z) / 2,

@@ -40,6 +40,10 @@ std::vector<TViewport3D*> TForm::Viewports() const {
   return viewports;
 }
 
-bool TForm::NeedsRepaint() const { return std::ranges::any_of(Viewports(), &TViewport3D::NeedsRepaint); }
+bool TForm::NeedsRepaint() const {
+  const std::vector<TViewport3D*> viewports = Viewports();
+  return std::any_of(viewports.begin(), viewports.end(),
+                     [](const TViewport3D* viewport) { return viewport->NeedsRepaint(); });
+}
 
 }  // namespace framework

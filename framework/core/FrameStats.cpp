@@ -20,7 +20,7 @@ void TFrameStats::Add(double Milliseconds) {
 
 double TFrameStats::Percentile(double Fraction) {
   if (fKept.empty()) return 0;
-  if (!fSorted) std::ranges::sort(fKept);
+  if (!fSorted) std::sort(fKept.begin(), fKept.end());
   fSorted = true;
   return fKept[static_cast<std::size_t>(Fraction * static_cast<double>(fKept.size() - 1))];
 }

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/FloatChars.h"
+
 namespace framework {
 
 namespace {
@@ -42,7 +44,7 @@ std::vector<float> ParseFloats(std::string_view list, std::string_view text, std
     const char* end = item.data() + item.size();
     // from_chars takes no leading '+', which hand-written lists may carry.
     const char* first = item.data() + (item.size() > 1 && item[0] == '+' ? 1 : 0);
-    auto [ptr, ec] = std::from_chars(first, end, value, std::chars_format::general);
+    auto [ptr, ec] = FloatFromChars(first, end, value);
     if (ec != std::errc() || ptr != end || !std::isfinite(value)) MalformedItem(list, item, "is not a finite number");
     values.push_back(value);
   }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -36,13 +37,15 @@ class TApplication : public TComponent {
     });
   }
 
-  // Returns when the main window has closed, the frame limit is reached, the program is asked
+  // On a desktop, returns when the main window has closed, the frame limit is reached, the program is asked
   // to quit (SIGINT, SIGTERM), someone touched the keyboard or mouse (EndOnInput), or the
   // platform failed (a window lent by another program that goes is one such failure); a failure
   // is reported in one line on standard error and leaves ExitCode non-zero. The forms live on
-  // until the application goes.
+  // until the application goes. On a web page, where the browser's animation frames drive the
+  // run, it returns once they are asked for, and the run ends in one of them.
   void Run();
   int ExitCode() const { return fExitCode; }
+  // Kept as frames are drawn where the run goes on after Run returns.
   long long FrameCount() const { return fFrameCount; }
   // The last frame drawn, when the options asked to keep it; empty when no frame was drawn.
   const TBitmap& LastFrame() const { return fLastFrame; }
@@ -54,7 +57,15 @@ class TApplication : public TComponent {
 
  private:
   void CreateForms();
+  // Opens the main form's device and the frame loop that runs it there, runs it on a desktop or
+  // starts its animation frames on a web page.
   void RunMainForm();
+  // Once the loop is over: its frame count, its last frame when asked to keep it, and its figures
+  // when asked to time the frames. Throws DeviceError when the run failed.
+  struct TMainRun;
+  void EndRun(TMainRun& Run);
+  // One turn of a run on a web page, and its end once the loop is over; false then.
+  static int OnAnimationFrame(double Time, void* Application);
 
   TRunOptions fOptions;
   std::vector<std::function<TForm*()>> fFormFactories;
@@ -64,6 +75,8 @@ class TApplication : public TComponent {
   int fExitCode = 0;
   long long fFrameCount = 0;
   TBitmap fLastFrame;
+  // A web page's run, which goes on after Run returns.
+  std::unique_ptr<TMainRun> fRun;
 };
 
 }  // namespace framework

@@ -1,11 +1,11 @@
 // Catches OpenGL errors: through the driver's debug output as they happen, where it has one and
-// speaks, and by asking for the error flags after each pass. An error here is a fault in the program, never in the
-// scene, so each one is reported on standard error and counted for tests to assert on.
+// speaks, and by asking for the error flags after a pass. An error here is a fault in the program,
+// never in the scene, so each one is reported on standard error and counted for tests to assert on.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <string>
+
+#include "device/GlApi.h"
 
 namespace framework {
 
@@ -19,15 +19,13 @@ class GlErrors {
 
   // Counts the errors raised since the last check that debug output did not report.
   void Check(const char* Pass);
+  // An error the driver's debug output reported.
+  void Record(const std::string& Message);
 
   int Count() const { return fCount; }
   const std::string& First() const { return fFirst; }
 
  private:
-  static void GLAPIENTRY OnMessage(GLenum Source, GLenum Type, GLuint Id, GLenum Severity, GLsizei Length,
-                                   const GLchar* Message, const void* Self);
-  void Record(const std::string& Message);
-
   bool fDebugOutput = false;
   int fCount = 0;
   int fCountChecked = 0;  // fCount at the last check

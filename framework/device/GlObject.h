@@ -2,7 +2,7 @@
 // context can, and deletes it when the handle goes. Handles move and are never copied.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "device/GlApi.h"
 
 #include <string_view>
 #include <utility>

@@ -11,14 +11,13 @@
 #include "device/FramePixels.h"
 #include "device/Premultiplied.h"
 #include "device/Shaders.h"
+#include "private/GlDriver.h"
 #include "system/Diagnostics.h"
 
 namespace framework {
 
 GlRenderer::GlRenderer(std::unique_ptr<GlContext> Context) : fContext(std::move(Context)) {
-  if (epoxy_gl_version() < 33)
-    throw DeviceError("OpenGL 3.3 is needed, but this display offers " + std::to_string(epoxy_gl_version() / 10) + "." +
-                      std::to_string(epoxy_gl_version() % 10));
+  if (const std::optional<std::string> shortfall = gl_driver::Shortfall()) throw DeviceError(*shortfall);
   fErrors = std::make_unique<GlErrors>();
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -64,6 +63,7 @@ GlRenderer::GlRenderer(std::unique_ptr<GlContext> Context) : fContext(std::move(
   attribute(2, 1, offsetof(TSceneVertex, Layer));
   attribute(3, 1, offsetof(TSceneVertex, Opacity));
   glBindVertexArray(0);
+  fErrors->Check("set-up");
 }
 
 bool GlRenderer::Draw(const TFrame& Frame) {
@@ -79,11 +79,15 @@ void GlRenderer::Present() {
     PresentTo(0, *window);
     fContext->Swap();
   }
+  fCheckingErrors = gl_driver::ChecksEachPass();
 }
 
-std::string GlRenderer::Description() const {
-  return std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-         reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+void GlRenderer::Finish() { gl_driver::Finish(); }
+
+std::string GlRenderer::Description() const { return gl_driver::Description(); }
+
+void GlRenderer::CheckErrors(const char* Pass) {
+  if (fCheckingErrors) fErrors->Check(Pass);
 }
 
 // The driver states its largest side, but may refuse a multisampled target within it for its
@@ -121,7 +125,7 @@ void GlRenderer::EndFrame() {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fMultisampled.Framebuffer());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fResolved.Framebuffer());
   glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  fErrors->Check("paint");
+  CheckErrors("paint");
 }
 
 void GlRenderer::PresentTo(GLuint Target, TSize TargetSize) {
@@ -132,7 +136,7 @@ void GlRenderer::PresentTo(GLuint Target, TSize TargetSize) {
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, Target);
   glBlitFramebuffer(0, 0, width, height, 0, 0, TargetSize.Width, TargetSize.Height, GL_COLOR_BUFFER_BIT,
                     scaled ? GL_LINEAR : GL_NEAREST);
-  fErrors->Check("present");
+  CheckErrors("present");
 }
 
 void GlRenderer::DrawFill(const TBrush& Fill) {

@@ -3,7 +3,7 @@
 // from and a screenshot is read back from.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "device/GlApi.h"
 
 #include <memory>
 #include <optional>
@@ -36,7 +36,7 @@ class GlRenderer : public TRenderer {
   // A size beyond the largest frame the driver holds is said once on standard error.
   bool Draw(const TFrame& Frame) override;
   void Present() override;
-  void Finish() override { glFinish(); }
+  void Finish() override;
   TBitmap ReadPixels() override { return fResolved.ReadPixels(); }
   std::string Description() const override;
 
@@ -50,6 +50,7 @@ class GlRenderer : public TRenderer {
   // what is there at its opacity.
   void DrawScene(const TFrame& Frame, const TFrameScene& Scene);
   void EndFrame();
+  void CheckErrors(const char* Pass);
   // Copies the last frame into a framebuffer (0: the window's own) of the given pixel size,
   // scaling it to fit.
   void PresentTo(GLuint Target, TSize TargetSize);
@@ -61,6 +62,8 @@ class GlRenderer : public TRenderer {
 
   std::unique_ptr<GlContext> fContext;
   std::unique_ptr<GlErrors> fErrors;
+  // Until the first frame is shown, and after where reading the flags costs nothing worth counting.
+  bool fCheckingErrors = true;
   int fSamples;
   int fLargestFrame;                      // pixels each way
   std::optional<long long> fLargestArea;  // pixels in all, once the driver has refused more

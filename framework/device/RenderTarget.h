@@ -2,7 +2,7 @@
 // texture when not, so that what was drawn there can be drawn from.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "device/GlApi.h"
 
 #include <string>
 #include <utility>

@@ -9,9 +9,10 @@
 namespace framework {
 
 bool SceneTextures::Holds(const TContext3D& Context) const {
-  return std::ranges::equal(Context.Materials(), fUploaded, [](const TMaterialSource* m, const TUploaded& u) {
-    return m == u.Material && m->Version() == u.Version;
-  });
+  const auto& materials = Context.Materials();
+  return std::equal(
+      materials.begin(), materials.end(), fUploaded.begin(), fUploaded.end(),
+      [](const TMaterialSource* m, const TUploaded& u) { return m == u.Material && m->Version() == u.Version; });
 }
 
 std::vector<const TBitmap*> SceneTextures::Layers(const TContext3D& Context) {

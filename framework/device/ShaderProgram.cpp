@@ -3,13 +3,15 @@
 #include <string>
 
 #include "device/DeviceError.h"
+#include "private/GlDriver.h"
 
 namespace framework {
 
 namespace {
 GlShader Compile(const std::string& name, GLenum stage, const char* source) {
   GlShader shader(name + (stage == GL_VERTEX_SHADER ? " vertex shader" : " fragment shader"), stage);
-  glShaderSource(shader.Name(), 1, &source, nullptr);
+  const char* const parts[] = {gl_driver::kShaderPreamble, source};
+  glShaderSource(shader.Name(), 2, parts, nullptr);
   glCompileShader(shader.Name());
   GLint ok = GL_FALSE;
   glGetShaderiv(shader.Name(), GL_COMPILE_STATUS, &ok);

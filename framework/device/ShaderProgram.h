@@ -1,7 +1,7 @@
 // A linked GLSL program, released with its owner.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "device/GlApi.h"
 
 #include "device/GlObject.h"
 

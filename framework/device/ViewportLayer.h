@@ -4,7 +4,7 @@
 // the layer, which is then laid over the frame at the viewport's opacity.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "device/GlApi.h"
 
 #include <memory>
 

@@ -1,4 +1,3 @@
-#version 330 core
 // Lays a viewport's layer over the frame at the viewport's opacity. The layer is the frame's
 // size, so a pixel of the frame reads the same pixel of the layer.
 uniform sampler2D uImage;  // premultiplied

@@ -1,4 +1,3 @@
-#version 330 core
 // A triangle that covers the whole target (the whole GL viewport), made from the vertex index
 // alone: drawn as three vertices with no buffer, for passes that shade every pixel.
 void main() {

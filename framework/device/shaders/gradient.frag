@@ -1,4 +1,3 @@
-#version 330 core
 // A form's gradient fill. The points come in a texture rather than in uniforms, so that a
 // gradient may have any number.
 uniform vec2 uTargetSize;  // pixels

@@ -1,4 +1,3 @@
-#version 330 core
 // Textures hold premultiplied colour, so filtering never pulls in the colour of clear texels.
 uniform sampler2DArray uTextures;
 in vec2 vTexCoord;

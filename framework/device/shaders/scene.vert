@@ -1,4 +1,3 @@
-#version 330 core
 // The cards of a scene, all in one draw: each vertex carries its card's texture layer and opacity.
 uniform mat4 uViewProjection;
 layout(location = 0) in vec3 aPosition;

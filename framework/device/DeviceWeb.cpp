@@ -1,0 +1,23 @@
+#include <memory>
+
+#include "device/CanvasGlContext.h"
+#include "device/CanvasSurface.h"
+#include "device/Device.h"
+#include "device/GlRenderer.h"
+
+namespace framework {
+
+namespace {
+// The page's canvas (app/web/index.html).
+constexpr const char* kCanvas = "#canvas";
+}  // namespace
+
+// A page has one place, its canvas, and WebGL 2 draws there; the form's size and full screen are
+// the page's, which the surface follows.
+TDevice OpenDevice(const TRunOptions&, const TForm&) {
+  auto surface = std::make_unique<CanvasSurface>(kCanvas);
+  auto renderer = std::make_unique<GlRenderer>(std::make_unique<CanvasGlContext>(kCanvas));
+  return {std::move(surface), std::move(renderer)};
+}
+
+}  // namespace framework

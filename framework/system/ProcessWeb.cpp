@@ -1,0 +1,20 @@
+#include "system/Process.h"
+
+namespace framework::process {
+
+// A page has no console to find and no signals to catch: the browser ends it by closing its tab,
+// which ends everything at once. Standard error is the page's own line (see the page's
+// printErr).
+void AttachConsole() {}
+
+bool StandardErrorGoesSomewhere() { return true; }
+
+std::string ProgramName() { return "Sylvaro"; }
+
+void CatchQuitRequests() {}
+
+bool QuitRequestCaught() { return false; }
+
+void LiftQuitDeadline() {}
+
+}  // namespace framework::process

@@ -1,0 +1,201 @@
+// The web page in Debian's headless Chromium, against the Linux program's run of the same options:
+// the same picture, the same scene, Space's pause, a bad option's line, and the canvas following
+// the page's size.
+//
+//   SYLVARO_PROGRAM=build/app/Sylvaro SYLVARO_PAGE=build-web node --test
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+import {
+  animationFrames,
+  canvasPixels,
+  consoleLine,
+  framesDrawn,
+  launch,
+  open,
+  pngPixels,
+  sceneDump,
+  waitForFrames,
+} from './browser.js';
+import { serve } from './server.js';
+
+const program = process.env.SYLVARO_PROGRAM;
+const folder = process.env.SYLVARO_PAGE;
+if (!program || !folder) throw new Error('set SYLVARO_PROGRAM (the Linux program) and SYLVARO_PAGE (build-web)');
+
+let site;
+let browser;
+let scratch;
+before(async () => {
+  site = await serve(folder);
+  browser = await launch();
+  scratch = mkdtempSync(join(tmpdir(), 'sylvaro-web-'));
+});
+after(async () => {
+  await browser?.close();
+  await site?.close();
+  rmSync(scratch, { recursive: true, force: true });
+});
+
+// The Linux program's offscreen run of the same options, writing File as the option Output asks.
+function linuxRun(options, output, file) {
+  const path = join(scratch, file);
+  execFileSync(program, ['--offscreen', ...options, output, path]);
+  return readFileSync(path);
+}
+
+// How far two pictures of one size are apart: the mean difference of their channels, and the
+// share of channels that differ by more than 16 of 255.
+function difference(a, b) {
+  assert.deepEqual([a.width, a.height], [b.width, b.height]);
+  let sum = 0;
+  let far = 0;
+  for (let i = 0; i < a.data.length; ++i) {
+    const d = Math.abs(a.data[i] - b.data[i]);
+    sum += d;
+    if (d > 16) ++far;
+  }
+  return { mean: sum / a.data.length, far: far / a.data.length };
+}
+
+// Chromium's SwiftShader and the Linux program's llvmpipe rasterise a few edge texels apart
+// (measured: mean 0.34, a few dozen channels beyond 16); a texture drawn flipped or a card out of
+// place is a mean of several units and thousands of channels beyond.
+function assertLooksAlike(a, b) {
+  const { mean, far } = difference(a, b);
+  assert.ok(mean < 1 && far < 0.0005, `pictures differ: mean ${mean.toFixed(3)}, ${(far * 100).toFixed(3)}% far`);
+}
+
+describe('a run with the Linux program\'s options', () => {
+  test('draws the Linux program\'s picture of the same run, and says nothing on the console', async () => {
+    const page = await open(browser, site, '?seed=21&tick-ms=10&frames=120');
+    await waitForFrames(page, 120);
+    const linux = await pngPixels(page, linuxRun(['--seed', '21', '--tick-ms', '10', '--frames', '120'], '--screenshot', 'seed21.png'));
+    assertLooksAlike(await canvasPixels(page), linux);
+    assert.equal(await framesDrawn(page), 120, 'the run stops at its frame limit');
+    assert.equal(await page.locator('#message').isHidden(), true);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('hands over the Linux program\'s scene dump of the same run', async () => {
+    const page = await open(browser, site, '?seed=5&tick-ms=10&frames=30');
+    await waitForFrames(page, 30);
+    const linux = linuxRun(['--seed', '5', '--tick-ms', '10', '--frames', '30'], '--dump-scene', 'seed5.json');
+    assert.equal(await sceneDump(page), linux.toString());
+    await page.close();
+  });
+
+  test('prints the figures of --stats on the console', async () => {
+    const page = await open(browser, site, '?seed=1&tick-ms=10&frames=5&stats');
+    assert.match(await consoleLine(page, /^frames /), /^frames 5 {2}median \d+\.\d\d ms {2}p95 \d+\.\d\d ms {2}fps \d+\.\d$/);
+    assert.match(await consoleLine(page, /^renderer /), /^renderer WebGL 2\.0 .* on .+$/);
+    await page.close();
+  });
+});
+
+test('Space pauses the meadow, wind and all, and resumes it', async () => {
+  const page = await open(browser, site, '?seed=3');
+  await waitForFrames(page, 3);
+  await page.keyboard.press('Space');
+  // The key is heard at the next animation frame, which may still draw.
+  await animationFrames(page, 2);
+  const pausedAt = await framesDrawn(page);
+  const before = await canvasPixels(page);
+  await animationFrames(page, 60);
+  assert.equal(await framesDrawn(page), pausedAt, 'no frame is drawn while paused');
+  assert.deepEqual(difference(await canvasPixels(page), before), { mean: 0, far: 0 });
+
+  await page.keyboard.press('Space');
+  await waitForFrames(page, pausedAt + 10);
+  assert.ok(difference(await canvasPixels(page), before).mean > 0, 'the meadow moves again');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('F11, a double click and the button enter full screen, and F11, a double click and Esc leave it', async () => {
+  const page = await open(browser, site, '?seed=1');
+  await waitForFrames(page, 2);
+  for (const [act, expected] of [
+    [() => page.keyboard.press('F11'), 'canvas'],
+    [() => page.keyboard.press('Escape'), null],
+    [() => page.dblclick('#canvas'), 'canvas'],
+    [() => page.dblclick('#canvas'), null],
+    [() => page.click('#fullscreen'), 'canvas'],
+    [() => page.keyboard.press('F11'), null],
+  ]) {
+    // The browser's event, which the page hears too, says the change is done.
+    const changed = page.evaluate(
+      () => new Promise((done) => document.addEventListener('fullscreenchange', done, { once: true })),
+    );
+    await act();
+    await changed;
+    assert.equal(await page.evaluate(() => document.fullscreenElement?.id ?? null), expected, `${act}`);
+  }
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+describe('a bad option', () => {
+  for (const [query, line] of [
+    ['?seed=abc', "Sylvaro: seed: 'abc' is not a whole number"],
+    ['?tick-ms=0&seed=1', 'Sylvaro: tick-ms: must be at least 1'],
+    ['?offscreen', "Sylvaro: 'offscreen' is not an option of the page, which takes seed, frames, tick-ms, blades and stats"],
+  ]) {
+    test(`${query} shows its line and no meadow`, async () => {
+      const page = await open(browser, site, query);
+      await page.locator('#message').waitFor({ state: 'visible' });
+      assert.equal(await page.locator('#message').textContent(), line);
+      // The page is done once main has returned; nothing draws after.
+      await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun);
+      await animationFrames(page, 5);
+      assert.equal(await framesDrawn(page), 0);
+      await page.close();
+    });
+  }
+});
+
+test('a browser without WebGL 2 gets a line that says so', async () => {
+  const page = await browser.newPage({ viewport: { width: 640, height: 480 } });
+  await page.addInitScript(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+    };
+  });
+  await page.goto(site.url + '?seed=1');
+  await page.locator('#message').waitFor({ state: 'visible' });
+  assert.equal(await page.locator('#message').textContent(), 'Sylvaro: this browser offers no WebGL 2, which the meadow is drawn with');
+  await page.close();
+});
+
+describe('the canvas', () => {
+  test('is drawn at the device\'s pixel ratio', async () => {
+    const page = await open(browser, site, '?seed=21&tick-ms=10&frames=1', { width: 320, height: 240, deviceScaleFactor: 2 });
+    await waitForFrames(page, 1);
+    const pixels = await canvasPixels(page);
+    assert.deepEqual([pixels.width, pixels.height], [640, 480]);
+    await page.close();
+  });
+
+  test('follows the page\'s size', async () => {
+    const page = await open(browser, site, '?seed=21&tick-ms=10');
+    await waitForFrames(page, 2);
+    await page.setViewportSize({ width: 320, height: 400 });
+    await page.waitForFunction(() => {
+      const canvas = document.getElementById('canvas');
+      return canvas.width === 320 && canvas.height === 400;
+    });
+    await waitForFrames(page, (await framesDrawn(page)) + 2);
+    const pixels = await canvasPixels(page);
+    assert.deepEqual([pixels.width, pixels.height], [320, 400]);
+    // The gradient fills the new size: sky blue at the top, the meadow's ochre end toward the bottom.
+    const top = pixels.data.slice(0, 4);
+    assert.ok(top[2] > 200 && top[0] < 60, `top left is sky blue: ${top}`);
+    await page.close();
+  });
+});
