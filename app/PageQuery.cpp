@@ -62,6 +62,8 @@ TCommandLine ParsePageQuery(std::string_view Query) {
     return ParseCommandLine(pointers, nullptr, false);
   } catch (const TCommandLineError& error) {
     // The command line's messages start with the option's name, dashes and all.
-    throw TCommandLineError(std::string_view(error.what()).substr(2).data());
+    std::string_view message = error.what();
+    if (message.starts_with("--")) message.remove_prefix(2);
+    throw TCommandLineError(std::string(message));
   }
 }
