@@ -2,54 +2,20 @@
 # Builds the libraries the web page links, static, for WebAssembly with Debian's Emscripten, from
 # Debian's source packages of this release:
 #   scripts/web/build-libraries.sh CACHE_DIR
-# Prints the install prefix. As for the Windows programs, the prefix is named after the source
-# versions, the compiler and this recipe, so that a finished one is reused as it is and any change
-# builds anew beside it. Emscripten's own ports would fetch these from elsewhere.
+# Prints the install prefix, named after the sources, the compiler and this recipe. Emscripten's
+# own ports would fetch these from elsewhere.
 set -euo pipefail
 cache=$1
 self=$(realpath "$0")
 jobs=$(nproc)
+# shellcheck source=scripts/lib/source-packages.sh
+source "$(dirname "$self")/../lib/source-packages.sh"
 
-mkdir -p "$cache"
-# One build per cache at a time: a second one waits, then finds the prefix finished.
-exec 9>"$cache/lock"
-flock 9
-
-sources=(zlib libpng1.6 glm nlohmann-json3)
-mkdir -p "$cache/sources"
-cd "$cache/sources"
-for package in "${sources[@]}"; do
-  ls "${package}"_*.dsc >/dev/null 2>&1 && continue
-  apt-get source -qq --download-only "$package" >&2 || ls "${package}"_*.orig.tar.* >/dev/null 2>&1
-done
-
-versions=$(printf '%s ' *.dsc)
-compiler=$(emcc --version 2>/dev/null | head -1)
-# Comments change no library, so they do not count.
-key=$( (echo "$versions $compiler"; grep -hv '^ *#' "$self") | sha256sum | cut -c1-16)
-prefix=$cache/wasm32-$key
-if [ -e "$prefix/.complete" ]; then
+fetch_sources "$cache" zlib libpng1.6 glm nlohmann-json3
+if prefix_finished wasm32 "$(emcc --version 2>/dev/null | head -1)" "$self"; then
   echo "$prefix"
   exit 0
 fi
-
-work=$(mktemp -d "$cache/work.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-rm -rf "$prefix"
-mkdir -p "$prefix/lib" "$prefix/include" "$prefix/licences"
-
-# unpack PACKAGE: the source tree in $work, Debian's patches applied where Debian's part exists.
-unpack() {
-  local package=$1 dsc
-  dsc=$(ls "$cache/sources/${package}"_*.dsc)
-  if ls "$cache/sources/${package}"_*.debian.tar.* >/dev/null 2>&1; then
-    (cd "$work" && dpkg-source --no-check -x "$dsc" "$package" >&2)
-  else
-    mkdir -p "$work/$package"
-    tar -xf "$(ls "$cache/sources/${package}"_*.orig.tar.*)" -C "$work/$package" --strip-components=1
-  fi
-  echo "$work/$package"
-}
 
 # archive NAME SOURCE_DIR UNIT...: lib/libNAME.a from the C files UNIT.c of SOURCE_DIR.
 archive() {
@@ -61,8 +27,6 @@ archive() {
   done
   emar rcs "$prefix/lib/lib$name.a" "${objects[@]}" >&2
 }
-
-licence() { cp "$2" "$prefix/licences/$1.txt"; }
 
 # Both C libraries are a handful of files, which their own builds would only have to be taught to
 # find. PNG needs zlib's streams alone, not its gzip files.
@@ -95,5 +59,4 @@ src=$(unpack nlohmann-json3)
 cmake_install "$src" -DJSON_BuildTests=OFF -DJSON_Install=ON
 licence nlohmann-json "$src/LICENSE.MIT"
 
-touch "$prefix/.complete"
-echo "$prefix"
+finish_prefix

@@ -2,9 +2,8 @@
 # Cross-builds the libraries Sylvaro links, static, for Windows on ARCH, from Debian's source
 # packages of this release, as Debian ships them built for Linux only:
 #   scripts/windows/build-libraries.sh ARCH CACHE_DIR
-# Prints the install prefix. The prefix is named after the architecture, the source versions,
-# the compiler and this recipe, so a finished one is reused as it is and any change builds anew
-# beside it (a prefix is about 15 MB; clones at other versions keep theirs).
+# Prints the install prefix, named after the architecture, the sources, the compiler and this
+# recipe (about 15 MB).
 set -euo pipefail
 arch=$1
 cache=$2
@@ -12,50 +11,14 @@ self=$(realpath "$0")
 here=$(dirname "$self")
 host=$arch-w64-mingw32
 jobs=$(nproc)
+# shellcheck source=scripts/lib/source-packages.sh
+source "$here/../lib/source-packages.sh"
 
-mkdir -p "$cache"
-# One build per cache at a time: a second one waits, then finds the prefix finished.
-exec 9>"$cache/lock"
-flock 9
-
-sources=(zlib libpng1.6 libsdl2 libepoxy glm nlohmann-json3)
-mkdir -p "$cache/sources"
-cd "$cache/sources"
-# apt-get source stops at the first file it cannot fetch; what it did fetch is checked against
-# the signed index, and for a package whose Debian part is missing the upstream tarball alone
-# is enough, since no Debian patch matters to a static cross-build.
-for package in "${sources[@]}"; do
-  ls "${package}"_*.dsc >/dev/null 2>&1 && continue
-  apt-get source -qq --download-only "$package" >&2 || ls "${package}"_*.orig.tar.* >/dev/null 2>&1
-done
-
-versions=$(printf '%s ' *.dsc)
-compiler=$("$host-g++-posix" --version | head -1)
-# Comments change no library, so they do not count.
-key=$( (echo "$versions $compiler"; grep -hv '^ *#' "$self" "$here/toolchain.cmake") | sha256sum | cut -c1-16)
-prefix=$cache/$arch-$key
-if [ -e "$prefix/.complete" ]; then
+fetch_sources "$cache" zlib libpng1.6 libsdl2 libepoxy glm nlohmann-json3
+if prefix_finished "$arch" "$("$host-g++-posix" --version | head -1)" "$self" "$here/toolchain.cmake"; then
   echo "$prefix"
   exit 0
 fi
-
-work=$(mktemp -d "$cache/work-$arch.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-rm -rf "$prefix"
-mkdir -p "$prefix/licences"
-
-# unpack PACKAGE: the source tree in $work, Debian's patches applied where Debian's part exists.
-unpack() {
-  local package=$1 dsc
-  dsc=$(ls "$cache/sources/${package}"_*.dsc)
-  if ls "$cache/sources/${package}"_*.debian.tar.* >/dev/null 2>&1; then
-    (cd "$work" && dpkg-source --no-check -x "$dsc" "$package" >&2)
-  else
-    mkdir -p "$work/$package"
-    tar -xf "$(ls "$cache/sources/${package}"_*.orig.tar.*)" -C "$work/$package" --strip-components=1
-  fi
-  echo "$work/$package"
-}
 
 cmake_build() {
   local source=$1
@@ -66,8 +29,6 @@ cmake_build() {
   cmake --build "$source/build" -j "$jobs" >&2
   cmake --install "$source/build" >&2
 }
-
-licence() { cp "$2" "$prefix/licences/$1.txt"; }
 
 src=$(unpack zlib)
 # Debian's zlib source has no Windows makefile, and its CMake build names the static library
@@ -132,5 +93,4 @@ licence nlohmann-json "$src/LICENSE.MIT"
 licence mingw-w64-runtime "/usr/share/doc/mingw-w64-${arch//_/-}-dev/copyright"
 licence gcc-runtime "/usr/share/doc/gcc-mingw-w64-base/copyright"
 
-touch "$prefix/.complete"
-echo "$prefix"
+finish_prefix
