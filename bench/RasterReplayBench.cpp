@@ -13,7 +13,7 @@
 #include <exception>
 #include <string_view>
 
-#include "core/Frame.h"
+#include "core/FrameRecorder.h"
 #include "core/FrameStats.h"
 #include "device/GlContext.h"
 #include "device/GlRenderer.h"
@@ -99,7 +99,7 @@ struct TPaired {
 // make the device upload the textures again on every switch.
 TPaired Measure(framework::TRenderer& renderer, TfPrincipale& window, int frames) {
   TPaired times;
-  framework::TFrame frame;
+  framework::TFrameRecorder recorder;
   framework::TFrame replayed;
   TContext3D recorded;
   for (int i = 0; i < frames; ++i) {
@@ -107,12 +107,12 @@ TPaired Measure(framework::TRenderer& renderer, TfPrincipale& window, int frames
     // The tick stays outside the timed span, as it does in the program's own --stats.
     if (i > 0) window.AnimationClock().Tick(kTick);
     times.Whole.Add(TimedMs(renderer, [&] {
-      framework::RecordFrame(window, kWidth, kHeight, frame);
-      renderer.Draw(frame);
+      replayed = recorder.Record(window, renderer.FrameSize({kWidth, kHeight}));
+      renderer.Draw(replayed);
     }));
     recorded = window.Viewport3D->Context();
-    replayed = frame;
-    replayed.Scenes.front().Scene = &recorded;
+    replayed.Scenes.front().Vertices = recorded.Vertices();
+    replayed.Scenes.front().Indices = recorded.Indices();
     times.RecordedBytes = std::max(times.RecordedBytes, recorded.Vertices().size() * sizeof(framework::TSceneVertex) +
                                                             recorded.Indices().size() * sizeof(std::uint32_t));
     times.Replay.Add(TimedMs(renderer, [&] { renderer.Draw(replayed); }));

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Viewport3D.h"
-
 namespace framework {
 
 TSize FittedFrame(TSize Asked, int LargestSide, std::optional<long long> LargestArea) {
@@ -16,20 +14,6 @@ TSize FittedFrame(TSize Asked, int LargestSide, std::optional<long long> Largest
   if (scale == 1) return Asked;
   auto side = [&](int asked) { return std::clamp(static_cast<int>(std::floor(asked * scale + 0.5)), 1, LargestSide); };
   return {side(Asked.Width), side(Asked.Height)};
-}
-
-void RecordFrame(TForm& Form, int PixelWidth, int PixelHeight, TFrame& Frame) {
-  Frame.PixelWidth = PixelWidth;
-  Frame.PixelHeight = PixelHeight;
-  Frame.ClientWidth = Form.ClientWidth();
-  Frame.ClientHeight = Form.ClientHeight();
-  Frame.Fill = Form.Fill();
-  Frame.Scenes.clear();
-  for (TViewport3D* viewport : Form.Viewports()) {
-    viewport->Paint();
-    Frame.Scenes.push_back(
-        {viewport->Width(), viewport->Height(), viewport->Color(), viewport->Opacity(), &viewport->Context()});
-  }
 }
 
 }  // namespace framework

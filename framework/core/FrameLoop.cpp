@@ -124,8 +124,7 @@ bool TFrameLoop::Tick(TSize PixelSize) {
 
 void TFrameLoop::Draw(TSize PixelSize) {
   const auto frameStart = fNow();
-  RecordFrame(fForm, PixelSize.Width, PixelSize.Height, fFrame);
-  if (!fRenderer.Draw(fFrame)) return;
+  if (!fRenderer.Draw(fRecorder.Record(fForm, fRenderer.FrameSize(PixelSize)))) return;
   fRenderer.Present();
   if (fSettings.TimeFrames) {
     fRenderer.Finish();

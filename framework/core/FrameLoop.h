@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "core/Frame.h"
+#include "core/FrameRecorder.h"
 #include "core/FrameStats.h"
 #include "core/Renderer.h"
 #include "core/Surface.h"
@@ -86,7 +86,7 @@ class TFrameLoop {
   bool fDrawable = true;
   TSize fDrawnSize;
   std::optional<TUserInput> fPointerStart;
-  TFrame fFrame;
+  TFrameRecorder fRecorder;
   TFrameStats fStats;
   long long fFrameCount = 0;
   bool fOver = false;

@@ -13,8 +13,11 @@ class TRenderer {
  public:
   virtual ~TRenderer() = default;
 
-  // Draws Frame at its pixel size; false when it has no area. A size beyond the largest frame
-  // the device holds is drawn as large as it can be, keeping its shape.
+  // The size it draws a frame of Asked pixels at, which a frame is then recorded at: Asked, or
+  // where that is more than the device holds, as large as it can, keeping its shape. Said once
+  // on standard error when it is smaller.
+  virtual TSize FrameSize(TSize Asked) = 0;
+  // Draws Frame, recorded at a size FrameSize gave; false when it has no area.
   virtual bool Draw(const TFrame& Frame) = 0;
   // Shows the last frame drawn on the surface, scaled to its pixel size; again, when the surface
   // lost it. Nothing where the surface shows nothing (offscreen).

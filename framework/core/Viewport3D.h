@@ -24,10 +24,15 @@ class TViewport3D : public TTreeComponent {
   float Opacity() const { return fOpacity; }
   void SetOpacity(float Value) { fOpacity = Value; }
 
-  // Client: the viewport fills its form's client area and follows it; otherwise it stands at the
-  // form's top left.
+  // Client: the viewport fills its form's client area and follows it, from the area's top left;
+  // otherwise it stands where Position puts it, at its own size.
   TAlignLayout Align() const { return fAlign; }
   void SetAlign(TAlignLayout Value) { fAlign = Value; }
+
+  // Its top left on the form, in the form's logical units from the client area's top left; a
+  // viewport aligned to the client area stands at its top left whatever this says.
+  TPointF Position() const { return fPosition; }
+  void SetPosition(TPointF Value) { fPosition = Value; }
 
   float Width() const { return fWidth; }
   float Height() const { return fHeight; }
@@ -54,6 +59,7 @@ class TViewport3D : public TTreeComponent {
   TAlphaColor fColor = 0xFFFFFFFF;
   float fOpacity = 1;
   TAlignLayout fAlign = TAlignLayout::None;
+  TPointF fPosition;
   float fWidth = 100;
   float fHeight = 100;
   bool fNeedsRepaint = true;

@@ -1,6 +1,5 @@
 #include "device/FramePixels.h"
 
-#include <cmath>
 #include <string>
 
 #include "system/Diagnostics.h"
@@ -22,14 +21,6 @@ TSize FitLargestFrame(int Width, int Height, int Largest, std::string_view Api, 
   const TSize drawn = FittedFrame(asked, Largest, std::nullopt);
   SayScaledOnce(asked, drawn, Largest, std::nullopt, Api, Said);
   return drawn;
-}
-
-TSize ScenePixelSize(const TFrame& Frame, const TFrameScene& Scene, TSize FramePixels) {
-  if (Frame.ClientWidth <= 0 || Frame.ClientHeight <= 0) return {};
-  return {static_cast<int>(
-              std::lround(Scene.Width * static_cast<float>(FramePixels.Width) / static_cast<float>(Frame.ClientWidth))),
-          static_cast<int>(std::lround(Scene.Height * static_cast<float>(FramePixels.Height) /
-                                       static_cast<float>(Frame.ClientHeight)))};
 }
 
 }  // namespace framework

@@ -1,4 +1,4 @@
-// Sizes in a frame's pixels, as every renderer works them out.
+// The size a renderer draws a frame at, where the device holds no frame as large as asked.
 #pragma once
 
 #include <optional>
@@ -21,9 +21,5 @@ void SayScaledOnce(TSize Asked, TSize Drawn, int LargestSide, std::optional<long
 // The size to draw a Width x Height frame at, on a device (named as Api) that draws at most
 // Largest pixels each way: as asked, or the largest of its shape, said once as above.
 TSize FitLargestFrame(int Width, int Height, int Largest, std::string_view Api, bool& Said);
-
-// Scene's size in the pixels of a frame of FramePixels: logical units become pixels as the
-// frame's client area becomes the frame. Nothing for a frame with no client area.
-TSize ScenePixelSize(const TFrame& Frame, const TFrameScene& Scene, TSize FramePixels);
 
 }  // namespace framework

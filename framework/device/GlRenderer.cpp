@@ -6,10 +6,8 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "core/Context3D.h"
 #include "device/DeviceError.h"
 #include "device/FramePixels.h"
-#include "device/Premultiplied.h"
 #include "device/Shaders.h"
 #include "private/GlDriver.h"
 #include "system/Diagnostics.h"
@@ -38,8 +36,8 @@ GlRenderer::GlRenderer(std::unique_ptr<GlContext> Context) : fContext(std::move(
   fGradientUniforms = {fGradientProgram->Uniform("uTargetSize"), fGradientProgram->Uniform("uStart"),
                        fGradientProgram->Uniform("uStop")};
   fGradientProgram->Use();
-  glUniform1i(fGradientProgram->Uniform("uPoints"), kGradientPointsUnit);
-  fGradientPoints = GlTexture("gradient points", GL_TEXTURE_2D);
+  glUniform1i(fGradientProgram->Uniform("uColours"), kGradientColoursUnit);
+  fGradientColours = GlTexture("gradient colours", GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   fViewProjectionUniform = fSceneProgram->Uniform("uViewProjection");
@@ -66,14 +64,6 @@ GlRenderer::GlRenderer(std::unique_ptr<GlContext> Context) : fContext(std::move(
   fErrors->Check("set-up");
 }
 
-bool GlRenderer::Draw(const TFrame& Frame) {
-  if (!BeginFrame(Frame.PixelWidth, Frame.PixelHeight)) return false;
-  DrawFill(Frame.Fill);
-  for (const TFrameScene& scene : Frame.Scenes) DrawScene(Frame, scene);
-  EndFrame();
-  return true;
-}
-
 void GlRenderer::Present() {
   if (const std::optional<TSize> window = fContext->WindowPixels()) {
     PresentTo(0, *window);
@@ -92,10 +82,9 @@ void GlRenderer::CheckErrors(const char* Pass) {
 
 // The driver states its largest side, but may refuse a multisampled target within it for its
 // size in all: the largest it then takes is found by asking for less, and kept.
-bool GlRenderer::BeginFrame(int PixelWidth, int PixelHeight) {
-  if (PixelWidth <= 0 || PixelHeight <= 0) return false;
-  const TSize asked{PixelWidth, PixelHeight};
-  TSize size = FittedFrame(asked, fLargestFrame, fLargestArea);
+TSize GlRenderer::FrameSize(TSize Asked) {
+  if (Asked.Width <= 0 || Asked.Height <= 0) return Asked;
+  TSize size = FittedFrame(Asked, fLargestFrame, fLargestArea);
   for (;;) {
     try {
       fMultisampled.Resize(size.Width, size.Height, fSamples);
@@ -105,18 +94,25 @@ bool GlRenderer::BeginFrame(int PixelWidth, int PixelHeight) {
       const long long area = static_cast<long long>(size.Width) * size.Height;
       if (area <= 1) throw;
       fLargestArea = area * 3 / 4;
-      size = FittedFrame(asked, fLargestFrame, fLargestArea);
+      size = FittedFrame(Asked, fLargestFrame, fLargestArea);
     }
   }
-  SayScaledOnce(asked, size, fLargestFrame, fLargestArea, "OpenGL", fSaidScaled);
-  PixelWidth = size.Width;
-  PixelHeight = size.Height;
+  SayScaledOnce(Asked, size, fLargestFrame, fLargestArea, "OpenGL", fSaidScaled);
+  return size;
+}
+
+void GlRenderer::BeginFrame(TSize Pixels) {
+  fMultisampled.Resize(Pixels.Width, Pixels.Height, fSamples);
+  fResolved.Resize(Pixels.Width, Pixels.Height, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, fMultisampled.Framebuffer());
-  glViewport(0, 0, PixelWidth, PixelHeight);
+  glViewport(0, 0, Pixels.Width, Pixels.Height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  return true;
+}
+
+TPixelRect GlRenderer::FromBottom(const TPixelRect& Rect) const {
+  return {Rect.X, fMultisampled.Height() - Rect.Y - Rect.Height, Rect.Width, Rect.Height};
 }
 
 void GlRenderer::EndFrame() {
@@ -139,107 +135,79 @@ void GlRenderer::PresentTo(GLuint Target, TSize TargetSize) {
   CheckErrors("present");
 }
 
-void GlRenderer::DrawFill(const TBrush& Fill) {
-  if (Fill.Kind != TBrushKind::Gradient || Fill.Gradient.Points.empty()) {
-    glm::vec4 colour = Fill.Kind == TBrushKind::Solid ? Premultiplied(Fill.Color) : glm::vec4(0);
-    glClearColor(colour.r, colour.g, colour.b, colour.a);
+void GlRenderer::DrawFill(const TFrameFill& Fill) {
+  if (Fill.Colours.empty()) {
+    glClearColor(Fill.Colour.r, Fill.Colour.g, Fill.Colour.b, Fill.Colour.a);
     glClear(GL_COLOR_BUFFER_BIT);
     return;
   }
-  const TGradient& gradient = Fill.Gradient;
-  const auto count = static_cast<GLsizei>(gradient.Points.size());
-  std::vector<glm::vec4> points;
-  points.reserve(gradient.Points.size() * 2);
-  for (const TGradientPoint& point : gradient.Points) points.push_back(Premultiplied(point.Color));
-  for (const TGradientPoint& point : gradient.Points) points.emplace_back(point.Offset, 0, 0, 0);
-  glActiveTexture(GL_TEXTURE0 + kGradientPointsUnit);
-  glBindTexture(GL_TEXTURE_2D, fGradientPoints.Name());
-  if (points != fUploadedGradient) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, count, 2, 0, GL_RGBA, GL_FLOAT, points.data());
-    fUploadedGradient = std::move(points);
+  glActiveTexture(GL_TEXTURE0 + kGradientColoursUnit);
+  glBindTexture(GL_TEXTURE_2D, fGradientColours.Name());
+  if (Fill.Version != fGradientVersion) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, static_cast<GLsizei>(Fill.Colours.size()), 1, 0, GL_RGBA, GL_FLOAT,
+                 Fill.Colours.data());
+    fGradientVersion = Fill.Version;
   }
   glActiveTexture(GL_TEXTURE0);
   fGradientProgram->Use();
   glUniform2f(fGradientUniforms.TargetSize, static_cast<float>(fMultisampled.Width()),
               static_cast<float>(fMultisampled.Height()));
-  glUniform2f(fGradientUniforms.Start, gradient.StartPosition.X, gradient.StartPosition.Y);
-  glUniform2f(fGradientUniforms.Stop, gradient.StopPosition.X, gradient.StopPosition.Y);
+  glUniform2f(fGradientUniforms.Start, Fill.Start.X, Fill.Start.Y);
+  glUniform2f(fGradientUniforms.Stop, Fill.Stop.X, Fill.Stop.Y);
   glBindVertexArray(fEmptyVertexArray.Name());
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-// A clear, fully opaque viewport's image composited over the form and its scene drawn straight
-// over the form with premultiplied blending give the same picture; the second takes one pass
-// and no memory of its own, so only other viewports get a layer.
-void GlRenderer::DrawScene(const TFrame& Frame, const TFrameScene& Scene) {
-  const int frameWidth = fMultisampled.Width();
-  const int frameHeight = fMultisampled.Height();
-  const auto [width, height] = ScenePixelSize(Frame, Scene, {frameWidth, frameHeight});
-  const float opacity = std::clamp(Scene.Opacity, 0.0f, 1.0f);
-  if (width <= 0 || height <= 0 || opacity == 0) return;
-  const TPixelRect area{0, frameHeight - height, width, height};  // at the form's top left
-  const int visibleBottom = std::max(area.Y, 0);
-  const TPixelRect visible{0, visibleBottom, std::min(width, frameWidth), frameHeight - visibleBottom};
-
-  const glm::vec4 colour = Premultiplied(Scene.Color);
-  const bool layered = colour.a > 0 || opacity < 1;
-  if (layered) {
-    if (!fLayer) fLayer = std::make_unique<ViewportLayer>();
-    fLayer->Begin(frameWidth, frameHeight, fSamples, colour);
-  }
-  glViewport(area.X, area.Y, area.Width, area.Height);
-  DrawCards(*Scene.Scene);
-  if (layered) fLayer->Composite(fMultisampled.Framebuffer(), visible, opacity);
-  glViewport(0, 0, frameWidth, frameHeight);
+void GlRenderer::BeginLayer(const TFrameScene& Scene) {
+  if (!fLayer) fLayer = std::make_unique<ViewportLayer>();
+  fLayer->Begin(fMultisampled.Width(), fMultisampled.Height(), fSamples, Scene.Colour);
 }
 
-void GlRenderer::DrawCards(const TContext3D& Context) {
-  if (Context.Indices().empty()) return;
-  UploadTextures(Context);
+void GlRenderer::EndLayer(const TFrameScene& Scene) {
+  fLayer->Composite(fMultisampled.Framebuffer(), FromBottom(Scene.Visible), Scene.Opacity);
+  glViewport(0, 0, fMultisampled.Width(), fMultisampled.Height());
+}
+
+void GlRenderer::DrawCards(const TFrameScene& Scene) {
+  UploadTextures(Scene.Textures);
+  const TPixelRect area = FromBottom(Scene.Area);
+  glViewport(area.X, area.Y, area.Width, area.Height);
 
   glBindVertexArray(fSceneVertexArray.Name());
-  const auto& vertices = Context.Vertices();
-  const auto& indices = Context.Indices();
+  const std::size_t vertexBytes = Scene.Vertices.size_bytes();
+  const std::size_t indexBytes = Scene.Indices.size_bytes();
   // Orphaning the buffers lets the driver hand out fresh storage instead of waiting on the last frame.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(TSceneVertex)), nullptr,
-               GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(TSceneVertex)), vertices.data());
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), nullptr,
-               GL_STREAM_DRAW);
-  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                  indices.data());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBytes), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), Scene.Vertices.data());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), Scene.Indices.data());
 
   fSceneProgram->Use();
-  glm::mat4 viewProjection = Context.Projection() * Context.View();
+  const glm::mat4 viewProjection = Scene.Projection * Scene.View;
   glUniformMatrix4fv(fViewProjectionUniform, 1, GL_FALSE, glm::value_ptr(viewProjection));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D_ARRAY, fTextureArray.Name());
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(Scene.Indices.size()), GL_UNSIGNED_INT, nullptr);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
+  glViewport(0, 0, fMultisampled.Width(), fMultisampled.Height());
 }
 
-void GlRenderer::UploadTextures(const TContext3D& Context) {
-  if (fTextures.Holds(Context)) return;
-  const std::vector<const TBitmap*> layers = SceneTextures::Layers(Context);
-  const int width = layers.empty() ? 0 : layers.front()->Width;
-  const int height = layers.empty() ? 0 : layers.front()->Height;
+void GlRenderer::UploadTextures(const TFrameTextures& Textures) {
+  if (Textures.Version == fTexturesVersion) return;
   if (fTextureArray.Name() == 0) fTextureArray = GlTexture("scene textures", GL_TEXTURE_2D_ARRAY);
   glBindTexture(GL_TEXTURE_2D_ARRAY, fTextureArray.Name());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, width, height, static_cast<GLsizei>(layers.size()), 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, nullptr);
-  for (std::size_t layer = 0; layer < layers.size(); ++layer)
-    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, static_cast<GLint>(layer), width, height, 1, GL_RGBA,
-                    GL_UNSIGNED_BYTE, PremultipliedPixels(*layers[layer]).data());
+  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, Textures.Width, Textures.Height, Textures.Layers, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, Textures.Pixels.data());
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
-  fTextures.Remember(Context);
+  fTexturesVersion = Textures.Version;
 }
 
 }  // namespace framework

@@ -1,30 +1,25 @@
-// Draws frames with OpenGL 3.3: the form's fill, then each viewport's recorded scene over it,
+// Draws frames' plans with OpenGL 3.3 (and WebGL 2): the fill, then each scene over it,
 // multisampled, then resolved into a framebuffer of its own, which a window's context is shown
 // from and a screenshot is read back from.
 #pragma once
 
 #include "device/GlApi.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
-#include <vector>
 
-#include <glm/vec4.hpp>
-
-#include "core/Renderer.h"
 #include "device/GlContext.h"
 #include "device/GlErrors.h"
 #include "device/GlObject.h"
+#include "device/PlanRenderer.h"
 #include "device/RenderTarget.h"
-#include "device/SceneTextures.h"
 #include "device/ShaderProgram.h"
 #include "device/ViewportLayer.h"
 
 namespace framework {
 
-class TContext3D;
-
-class GlRenderer : public TRenderer {
+class GlRenderer : public PlanRenderer {
  public:
   static constexpr int kWantedSamples = 4;
 
@@ -33,8 +28,7 @@ class GlRenderer : public TRenderer {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  // A size beyond the largest frame the driver holds is said once on standard error.
-  bool Draw(const TFrame& Frame) override;
+  TSize FrameSize(TSize Asked) override;
   void Present() override;
   void Finish() override;
   TBitmap ReadPixels() override { return fResolved.ReadPixels(); }
@@ -44,21 +38,20 @@ class GlRenderer : public TRenderer {
   const GlErrors& Errors() const { return *fErrors; }
 
  private:
-  bool BeginFrame(int PixelWidth, int PixelHeight);
-  void DrawFill(const TBrush& Fill);
-  // Draws Scene in its own rectangle of the frame: its colour and its cards together laid over
-  // what is there at its opacity.
-  void DrawScene(const TFrame& Frame, const TFrameScene& Scene);
-  void EndFrame();
+  void BeginFrame(TSize Pixels) override;
+  void DrawFill(const TFrameFill& Fill) override;
+  void BeginLayer(const TFrameScene& Scene) override;
+  void DrawCards(const TFrameScene& Scene) override;
+  void EndLayer(const TFrameScene& Scene) override;
+  void EndFrame() override;
   void CheckErrors(const char* Pass);
+  // All materials share one texture array, so a whole scene is one draw.
+  void UploadTextures(const TFrameTextures& Textures);
+  // Rect of the frame as OpenGL counts it, from the bottom left.
+  TPixelRect FromBottom(const TPixelRect& Rect) const;
   // Copies the last frame into a framebuffer (0: the window's own) of the given pixel size,
   // scaling it to fit.
   void PresentTo(GLuint Target, TSize TargetSize);
-
-  // Over whatever framebuffer is bound, within the GL viewport.
-  void DrawCards(const TContext3D& Context);
-  // All materials share one texture array, so a whole scene is one draw.
-  void UploadTextures(const TContext3D& Context);
 
   std::unique_ptr<GlContext> fContext;
   std::unique_ptr<GlErrors> fErrors;
@@ -72,20 +65,19 @@ class GlRenderer : public TRenderer {
   RenderTarget fResolved{"resolved frame"};
   std::unique_ptr<ShaderProgram> fGradientProgram;
   std::unique_ptr<ShaderProgram> fSceneProgram;
-  static constexpr int kGradientPointsUnit = 1;
+  static constexpr int kGradientColoursUnit = 1;
   struct {
     GLint TargetSize, Start, Stop;
   } fGradientUniforms{};
-  GlTexture fGradientPoints;
-  // What fGradientPoints holds: a form's fill seldom changes, so frames upload it only then.
-  std::vector<glm::vec4> fUploadedGradient;
+  GlTexture fGradientColours;
+  std::uint64_t fGradientVersion = 0;  // of the colours fGradientColours holds
   GLint fViewProjectionUniform = -1;
   GlVertexArray fEmptyVertexArray;
   GlVertexArray fSceneVertexArray;
   GlBuffer fVertexBuffer;
   GlBuffer fIndexBuffer;
   GlTexture fTextureArray;
-  SceneTextures fTextures;
+  std::uint64_t fTexturesVersion = 0;     // of the layers fTextureArray holds
   std::unique_ptr<ViewportLayer> fLayer;  // made for the first viewport that needs one
 };
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/Premultiplied.h"
 #include "device/DeviceError.h"
-#include "device/Premultiplied.h"
 
 namespace framework {
 

@@ -10,16 +10,12 @@
 
 #include <glm/vec4.hpp>
 
+#include "core/Frame.h"
 #include "device/GlObject.h"
 #include "device/RenderTarget.h"
 #include "device/ShaderProgram.h"
 
 namespace framework {
-
-// Pixels of the frame, counted as OpenGL does from its bottom left.
-struct TPixelRect {
-  int X, Y, Width, Height;
-};
 
 class ViewportLayer {
  public:
@@ -31,8 +27,8 @@ class ViewportLayer {
   // Makes the layer the frame's size, binds it for drawing and clears it to Colour
   // (premultiplied). The layer shares the frame's pixel coordinates.
   void Begin(int Width, int Height, int Samples, const glm::vec4& Colour);
-  // Lays the layer's pixels within Rect over the frame in Framebuffer, at Opacity, and leaves
-  // that framebuffer bound.
+  // Lays the layer's pixels within Rect (counted as OpenGL does, from the bottom left) over the
+  // frame in Framebuffer, at Opacity, and leaves that framebuffer bound.
   void Composite(GLuint Framebuffer, const TPixelRect& Rect, float Opacity);
 
  private:

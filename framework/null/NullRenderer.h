@@ -10,6 +10,7 @@ namespace framework {
 
 class NullRenderer : public TRenderer {
  public:
+  TSize FrameSize(TSize Asked) override { return Asked; }
   bool Draw(const TFrame& Frame) override {
     if (Frame.PixelWidth <= 0 || Frame.PixelHeight <= 0) return false;
     LastFrame = Frame;

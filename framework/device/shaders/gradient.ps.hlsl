@@ -1,13 +1,12 @@
-// A form's gradient fill. The renderer evaluates the gradient, with all its points, into a row
-// of colours for evenly spaced offsets, and this reads between two of them: the shader compilers
-// that build it take no loops, and a row of colours holds any number of points.
+// A frame's gradient fill: its colours come as a row at evenly spaced offsets from Start to
+// Stop, and a pixel takes the blend of the two about its own offset.
 cbuffer Gradient : register(b0) {
   float2 TargetSize;  // pixels
-  float2 Start;       // client units, y down
+  float2 Start;       // frame units, y down
   float2 Stop;
   float LastColour;  // the row's last index
 };
-Texture1D<float4> Colours : register(t0);  // premultiplied, for offsets 0 to 1
+Texture1D<float4> Colours : register(t0);  // premultiplied
 
 float4 main(float4 position : SV_Position) : SV_Target {
   float2 p = position.xy / TargetSize;

@@ -1,8 +1,7 @@
-#include "device/Premultiplied.h"
+#include "core/Premultiplied.h"
 
 #include <algorithm>
 
-#include <glm/common.hpp>
 #include <glm/vec3.hpp>
 
 namespace framework {
@@ -29,20 +28,6 @@ void Straighten(std::vector<std::uint8_t>& Pixels) {
     for (std::size_t c = i; c < i + 3; ++c)
       Pixels[c] = static_cast<std::uint8_t>(std::min(255U, (Pixels[c] * 255U + alpha / 2) / alpha));
   }
-}
-
-// As shaders/gradient.frag walks the points.
-glm::vec4 GradientColour(const TGradient& Gradient, float T) {
-  const auto& points = Gradient.Points;
-  glm::vec4 colour = Premultiplied(points.front().Color);
-  float offset = points.front().Offset;
-  for (std::size_t i = 1; i < points.size() && T > offset; ++i) {
-    const glm::vec4 next = Premultiplied(points[i].Color);
-    const float nextOffset = points[i].Offset;
-    colour = T >= nextOffset ? next : glm::mix(colour, next, (T - offset) / (nextOffset - offset));
-    offset = nextOffset;
-  }
-  return colour;
 }
 
 }  // namespace framework

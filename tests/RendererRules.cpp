@@ -1,5 +1,6 @@
-// Renders offscreen on the machine's OpenGL and checks the pixels a person would see.
-#include <gtest/gtest.h>
+// The pixel rules every renderer keeps: each is drawn offscreen and checked in the pixels a
+// person would see.
+#include "RendererRules.h"
 
 #include <algorithm>
 #include <chrono>
@@ -8,11 +9,9 @@
 #include <memory>
 #include <span>
 
+#include "Pictures.h"
 #include "QuorGrass.h"
-#include "core/Frame.h"
-#include "device/GlContext.h"
-#include "device/GlObject.h"
-#include "device/GlRenderer.h"
+#include "core/Viewport3D.h"
 #include "principale.h"
 #include "system/OutputFile.h"
 
@@ -21,34 +20,6 @@ using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
 
 namespace {
-
-struct Rgb {
-  int R, G, B;
-};
-
-Rgb Pixel(const TBitmap& image, int x, int y) {
-  const std::uint8_t* p =
-      &image
-           .Pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width) + static_cast<std::size_t>(x)) *
-                   4];
-  return {p[0], p[1], p[2]};
-}
-
-bool Near(Rgb a, Rgb b, int tolerance = 2) {
-  return std::abs(a.R - b.R) <= tolerance && std::abs(a.G - b.G) <= tolerance && std::abs(a.B - b.B) <= tolerance;
-}
-
-std::ostream& operator<<(std::ostream& out, Rgb c) { return out << "rgb(" << c.R << "," << c.G << "," << c.B << ")"; }
-
-constexpr Rgb kOchre{0xA7, 0x7A, 0x03};
-constexpr Rgb kSkyBlue{0x09, 0xD5, 0xED};
-
-// The colour the gradient has at a pixel row, from ochre at the bottom edge to sky blue at the top.
-Rgb GradientAt(int y, int height) {
-  const double t = 1.0 - (y + 0.5) / height;
-  auto mix = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
-  return {mix(kOchre.R, kSkyBlue.R), mix(kOchre.G, kSkyBlue.G), mix(kOchre.B, kSkyBlue.B)};
-}
 
 // Opaque red on the left half, clear on the right; large enough that filtering blends the two
 // only along the middle.
@@ -76,47 +47,11 @@ TBitmap TopRedBottomBlue() {
   return image;
 }
 
-class RenderTest : public testing::Test {
- protected:
-  // Records the form into a frame of the given pixel size and draws it, as the frame loop does.
-  bool Paint(TForm& form, int width, int height) {
-    RecordFrame(form, width, height, fFrame);
-    return fRenderer.Draw(fFrame);
-  }
-  TBitmap Render(TForm& form) {
-    EXPECT_TRUE(Paint(form, form.ClientWidth(), form.ClientHeight()));
-    return fRenderer.ReadPixels();
-  }
-
-  // A window like the main one, with an empty, still scene to put cards in.
-  std::unique_ptr<TfPrincipale> EmptyWindow() {
-    auto window = std::make_unique<TfPrincipale>(nullptr);
-    window->AfterConstruction();
-    while (!window->Dummy->Children().empty()) delete window->Dummy->Children().back();
-    window->Dummy->Position().SetZ(0);
-    window->Dummy->RotationAngle().SetY(0);
-    return window;
-  }
-
-  TQuorGrass* Card(TTreeComponent* parent, TMaterialSource* material, float x, float z) {
-    auto* card = new TQuorGrass(nullptr);
-    card->SetWidth(5);
-    card->SetHeight(5);
-    card->SetDepth(0);
-    card->Position().SetX(x);
-    card->Position().SetZ(z);
-    card->SetMaterialSource(material);
-    card->SetParent(parent);
-    return card;
-  }
-
-  GlRenderer fRenderer{std::make_unique<OffscreenGlContext>()};
-  TFrame fFrame;
-};
-
 }  // namespace
 
-TEST_F(RenderTest, WhereNoCardIsTheGradientShowsExactly) {
+std::string RendererName(const testing::TestParamInfo<TRendererMaker>& Info) { return Info.param.Name; }
+
+TEST_P(RendererRules, WhereNoCardIsTheGradientShowsExactly) {
   auto window = EmptyWindow();
   TBitmap image = Render(*window);
   ASSERT_EQ(image.Width, 640);
@@ -129,7 +64,7 @@ TEST_F(RenderTest, WhereNoCardIsTheGradientShowsExactly) {
 
 // Every point of a gradient counts: before the first offset its colour holds, between two
 // offsets the colour blends from one to the next, and after the last its colour holds.
-TEST_F(RenderTest, AGradientPassesThroughEveryOneOfItsPoints) {
+TEST_P(RendererRules, AGradientPassesThroughEveryOneOfItsPoints) {
   struct TPoint {
     double Offset;
     Rgb Colour;
@@ -159,7 +94,7 @@ TEST_F(RenderTest, AGradientPassesThroughEveryOneOfItsPoints) {
 }
 
 // The frame holds premultiplied colour; an image, and so a screenshot, holds straight colour.
-TEST_F(RenderTest, ASeeThroughPictureReadsBackInStraightColour) {
+TEST_P(RendererRules, ASeeThroughPictureReadsBackInStraightColour) {
   TForm form(nullptr);
   form.Fill().Color = 0x80FF8040;
   TBitmap image = Render(form);
@@ -170,7 +105,7 @@ TEST_F(RenderTest, ASeeThroughPictureReadsBackInStraightColour) {
   EXPECT_EQ(std::vector<std::uint8_t>(image.Pixels.begin(), image.Pixels.begin() + 4), std::vector<std::uint8_t>(4, 0));
 }
 
-TEST_F(RenderTest, ACardShowsItsTextureUnlitAndBothFaces) {
+TEST_P(RendererRules, ACardShowsItsTextureUnlitAndBothFaces) {
   auto window = EmptyWindow();
   window->TextureMaterialSource->SetTexture(LeftHalfRed());
   TQuorGrass* card = Card(window->Dummy, window->TextureMaterialSource, 0, 0);
@@ -189,7 +124,7 @@ TEST_F(RenderTest, ACardShowsItsTextureUnlitAndBothFaces) {
 
 // The image's top row is the card's top edge, the one the wind moves: a plant stands on its
 // roots, whichever face the camera sees.
-TEST_F(RenderTest, ACardStandsItsTextureUpright) {
+TEST_P(RendererRules, ACardStandsItsTextureUpright) {
   auto window = EmptyWindow();
   window->TextureMaterialSource->SetTexture(TopRedBottomBlue());
   TQuorGrass* card = Card(window->Dummy, window->TextureMaterialSource, 0, 0);
@@ -206,7 +141,7 @@ TEST_F(RenderTest, ACardStandsItsTextureUpright) {
 // Textures go to the device premultiplied, so a texel of coverage a adds a times its colour and
 // lets 1 - a of the background through. Blending them as straight alpha would count a twice and
 // darken every soft edge of every plant.
-TEST_F(RenderTest, AHalfTransparentTexelMixesItsColourWithWhatLiesBehind) {
+TEST_P(RendererRules, AHalfTransparentTexelMixesItsColourWithWhatLiesBehind) {
   auto window = EmptyWindow();
   Card(window->Dummy, window->TextureMaterialSource, 0, 0);
   const Rgb background = GradientAt(240, 480);
@@ -224,7 +159,7 @@ TEST_F(RenderTest, AHalfTransparentTexelMixesItsColourWithWhatLiesBehind) {
 // A viewport that does not fill its form, at the form's top left: in its own rectangle it shows
 // what it shows filling a form of its size, its see-through colour blending over the form's
 // fill; elsewhere the fill shows untouched.
-TEST_F(RenderTest, AViewportThatDoesNotFillItsFormDrawsInItsOwnRectangle) {
+TEST_P(RendererRules, AViewportThatDoesNotFillItsFormDrawsInItsOwnRectangle) {
   constexpr TAlphaColor kBlue = 0xFF0000FF;
   auto scene = [&](int width, int height) {
     auto window = EmptyWindow();
@@ -256,7 +191,7 @@ TEST_F(RenderTest, AViewportThatDoesNotFillItsFormDrawsInItsOwnRectangle) {
 
 // The viewport's whole image, its colour and its cards, is laid over the form at its opacity: an
 // opaque colour hides the fill under it but not the fill's share of a half-opaque viewport.
-TEST_F(RenderTest, AViewportIsCompositedOverTheFormWithItsOpacity) {
+TEST_P(RendererRules, AViewportIsCompositedOverTheFormWithItsOpacity) {
   auto window = EmptyWindow();
   window->Fill().Kind = TBrushKind::Solid;
   window->Fill().Color = 0xFF0000FF;
@@ -269,7 +204,7 @@ TEST_F(RenderTest, AViewportIsCompositedOverTheFormWithItsOpacity) {
   EXPECT_TRUE(Near(Pixel(image, 290, 240), {128, 0, 127})) << "half red over blue: " << Pixel(image, 290, 240);
 }
 
-TEST_F(RenderTest, NearerCardsCoverFartherOnesWhateverTheOrderTheyWereMade) {
+TEST_P(RendererRules, NearerCardsCoverFartherOnesWhateverTheOrderTheyWereMade) {
   auto window = EmptyWindow();
   window->TextureMaterialSource->SetTexture({1, 1, {255, 0, 0, 255}});
   window->TextureMaterialSource1->SetTexture({1, 1, {0, 0, 255, 255}});
@@ -279,7 +214,7 @@ TEST_F(RenderTest, NearerCardsCoverFartherOnesWhateverTheOrderTheyWereMade) {
   EXPECT_TRUE(Near(Pixel(image, 320, 240), {0, 0, 255})) << Pixel(image, 320, 240);
 }
 
-TEST_F(RenderTest, ANewTextureShowsAtTheNextFrame) {
+TEST_P(RendererRules, ANewTextureShowsAtTheNextFrame) {
   auto window = EmptyWindow();
   window->TextureMaterialSource->SetTexture({1, 1, {255, 0, 0, 255}});
   Card(window->Dummy, window->TextureMaterialSource, 0, 0);
@@ -288,7 +223,7 @@ TEST_F(RenderTest, ANewTextureShowsAtTheNextFrame) {
   EXPECT_TRUE(Near(Pixel(Render(*window), 320, 240), {0, 0, 255}));
 }
 
-TEST_F(RenderTest, TheMeadowStandsOverTheGradient) {
+TEST_P(RendererRules, TheMeadowStandsOverTheGradient) {
   TfPrincipale window(nullptr);
   window.SetSeed(42);
   window.AfterConstruction();
@@ -310,116 +245,107 @@ TEST_F(RenderTest, TheMeadowStandsOverTheGradient) {
   }
 }
 
-// Debug output need only speak in a debug context, and a driver may keep it silent in another;
-// the error flags are always kept. Either way an error counts once.
-TEST_F(RenderTest, AnOpenGlErrorIsCaughtAndCountedOnce) {
+// Edges are multisampled: a pixel that a card's edge crosses takes the share of it the card
+// covers, so a slanting edge shows steps of colour between the card's and the fill's.
+TEST_P(RendererRules, ASlantingEdgeIsSmoothedByMultisampling) {
   auto window = EmptyWindow();
-  for (bool debugOutput : {true, false}) {
-    if (!debugOutput) glDisable(GL_DEBUG_OUTPUT);
-    const int before = fRenderer.Errors().Count();
-    glEnable(0x1234);  // not a capability: GL_INVALID_ENUM
-    Render(*window);
-    EXPECT_EQ(fRenderer.Errors().Count(), before + 1) << (debugOutput ? "with" : "without") << " debug output";
-  }
+  window->Fill().Kind = TBrushKind::Solid;
+  window->Fill().Color = 0xFF0000FF;
+  window->TextureMaterialSource->SetTexture({1, 1, {255, 0, 0, 255}});
+  Card(window->Dummy, window->TextureMaterialSource, 0, 0)->RotationAngle().SetZ(30);
+  const TBitmap image = Render(*window);
+  int between = 0;
+  for (int y = 100; y < 380; ++y)
+    for (int x = 160; x < 480; ++x) between += Pixel(image, x, y).R > 40 && Pixel(image, x, y).R < 215 ? 1 : 0;
+  EXPECT_GT(between, 200) << "pixels part card, part fill";
 }
 
-// A debugger shows each OpenGL object by the name of what it holds. The objects are found through
-// what a frame of the gradient alone leaves bound: its program and vertex array, the buffer the
-// cards' vertices go to, and the framebuffers the frame is resolved from and into.
-TEST_F(RenderTest, DebuggersSeeEachKindOfObjectByName) {
-  if (!HasKhrDebug()) GTEST_SKIP() << "this context has no KHR_debug, so its objects take no names";
-  auto window = EmptyWindow();
-  ASSERT_TRUE(Paint(*window, 640, 480));
-  auto bound = [](GLenum binding) {
-    GLint name = 0;
-    glGetIntegerv(binding, &name);
-    return static_cast<GLuint>(name);
+// Viewports stand where their Position puts them, several on one form (one per monitor, say):
+// each shows in its own rectangle, at its own aspect, what it shows alone on a form of its size,
+// a see-through colour blending over the fill under it; elsewhere the fill shows.
+TEST_P(RendererRules, ViewportsSideBySideEachDrawInTheirOwnRectangle) {
+  struct TPlace {
+    TPointF At;
+    float Width, Height;
+    TAlphaColor Colour;
+    std::uint8_t Red, Green;
   };
-  auto colourOf = [](GLenum framebuffer) {
-    GLint name = 0;
-    glGetFramebufferAttachmentParameteriv(framebuffer, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME,
-                                          &name);
-    return static_cast<GLuint>(name);
-  };
-  auto stageOf = [](GLuint program, GLenum stage) {
-    GLuint shaders[2] = {};
-    glGetAttachedShaders(program, 2, nullptr, shaders);
-    for (GLuint shader : shaders) {
-      GLint type = 0;
-      glGetShaderiv(shader, GL_SHADER_TYPE, &type);
-      if (static_cast<GLenum>(type) == stage) return shader;
+  const TPlace places[] = {{{0, 0}, 200, 480, claNull, 255, 0}, {{200, 60}, 440, 240, 0x80FFFFFF, 0, 255}};
+  auto form = [](int width, int height, std::span<const TPlace> shown, bool alone) {
+    auto made = std::make_unique<TForm>(nullptr);
+    made->SetClientWidth(width);
+    made->SetClientHeight(height);
+    made->Fill().Color = 0xFF0000FF;
+    for (const TPlace& place : shown) {
+      auto* viewport = new TViewport3D(made.get());
+      viewport->SetParent(made.get());
+      viewport->SetPosition(alone ? TPointF{} : place.At);
+      viewport->SetSize(place.Width, place.Height);
+      viewport->SetColor(place.Colour);
+      auto* material = new TTextureMaterialSource(made.get());
+      material->SetTexture({1, 1, {place.Red, place.Green, 0, 255}});
+      Card(viewport, material, 0, 0);
     }
-    return GLuint{0};
+    return made;
   };
-  const GLuint program = bound(GL_CURRENT_PROGRAM);
-  struct TRow {
-    const char* What;
-    GLenum Identifier;
-    GLuint Name;
-    const char* Label;
-  };
-  const TRow rows[] = {
-      {"program in use", GL_PROGRAM, program, "gradient program"},
-      {"its vertex shader", GL_SHADER, stageOf(program, GL_VERTEX_SHADER), "gradient vertex shader"},
-      {"its fragment shader", GL_SHADER, stageOf(program, GL_FRAGMENT_SHADER), "gradient fragment shader"},
-      {"vertex array bound", GL_VERTEX_ARRAY, bound(GL_VERTEX_ARRAY_BINDING), "gradient vertex array"},
-      {"array buffer bound", GL_BUFFER, bound(GL_ARRAY_BUFFER_BINDING), "scene vertices"},
-      {"framebuffer read", GL_FRAMEBUFFER, bound(GL_READ_FRAMEBUFFER_BINDING), "multisampled frame"},
-      {"its colour", GL_RENDERBUFFER, colourOf(GL_READ_FRAMEBUFFER), "multisampled frame colour"},
-      {"framebuffer drawn", GL_FRAMEBUFFER, bound(GL_DRAW_FRAMEBUFFER_BINDING), "resolved frame"},
-      {"its colour", GL_TEXTURE, colourOf(GL_DRAW_FRAMEBUFFER), "resolved frame colour"},
-  };
-  for (const TRow& row : rows) {
-    char label[64] = {};
-    glGetObjectLabel(row.Identifier, row.Name, sizeof label, nullptr, label);
-    EXPECT_STREQ(label, row.Label) << row.What << " (" << row.Name << ")";
+  auto both = form(640, 480, places, false);
+  const TBitmap image = Render(*both);
+  for (const TPlace& place : places) {
+    auto alone = form(static_cast<int>(place.Width), static_cast<int>(place.Height), {&place, 1}, true);
+    const TBitmap reference = Render(*alone);
+    const Rgb card{place.Red, place.Green, 0};
+    ASSERT_TRUE(Near(Pixel(reference, reference.Width / 2, reference.Height / 2), card)) << "the card at the centre";
+    int differing = 0;
+    for (int y = 0; y < reference.Height; ++y)
+      for (int x = 0; x < reference.Width; ++x)
+        differing += Near(Pixel(image, static_cast<int>(place.At.X) + x, static_cast<int>(place.At.Y) + y),
+                          Pixel(reference, x, y))
+                         ? 0
+                         : 1;
+    EXPECT_EQ(differing, 0) << "of the pixels of the viewport at " << place.At.X << "," << place.At.Y;
   }
-  EXPECT_EQ(fRenderer.Errors().Count(), 0) << fRenderer.Errors().First();
+  for (auto [x, y] : {std::pair{639, 59}, std::pair{200, 300}, std::pair{639, 479}})
+    EXPECT_TRUE(Near(Pixel(image, x, y), {0, 0, 255})) << x << "," << y << ": " << Pixel(image, x, y);
 }
 
-// A frame wider than the driver can hold is drawn as large as it can be, keeping its shape, and
+// A frame larger than the device holds is drawn as large as it can be, keeping its shape, and
 // the program says so once.
-TEST_F(RenderTest, AFrameBeyondTheLargestTheDriverHoldsIsDrawnSmallerAndSaidOnce) {
-  GLint limits[4] = {};
-  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &limits[0]);
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limits[1]);
-  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, &limits[2]);
-  const int largest = *std::min_element(std::begin(limits), std::end(limits));
+TEST_P(RendererRules, AFrameBeyondTheLargestTheDeviceHoldsIsDrawnSmallerAndSaidOnce) {
+  constexpr int kWide = 1'000'000;
   auto window = EmptyWindow();
-  window->SetClientWidth(largest + 1);
+  window->SetClientWidth(kWide);
   window->SetClientHeight(200);
   CaptureStderr();
   TBitmap image;
   ASSERT_NO_THROW(image = Render(*window));
   ASSERT_NO_THROW(Render(*window));
   const std::string said = GetCapturedStderr();
-  EXPECT_EQ(image.Width, largest);
-  EXPECT_EQ(image.Height, 200);
-  EXPECT_TRUE(Near(Pixel(image, largest / 2, 0), GradientAt(0, 200), 1)) << Pixel(image, largest / 2, 0);
-  EXPECT_TRUE(Near(Pixel(image, largest - 1, 199), GradientAt(199, 200), 1)) << Pixel(image, largest - 1, 199);
+  ASSERT_LT(image.Width, kWide);
+  ASSERT_GE(image.Width, 8192) << "Direct3D 10 and OpenGL 3.3 hardware hold as much each way";
+  EXPECT_EQ(image.Height, std::max(1, static_cast<int>(std::floor(200.0 * image.Width / kWide + 0.5))));
+  EXPECT_TRUE(Near(Pixel(image, image.Width / 2, 0), GradientAt(0, image.Height), 1))
+      << Pixel(image, image.Width / 2, 0);
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-  EXPECT_NE(said.find(std::to_string(largest)), std::string::npos) << said;
+  EXPECT_NE(said.find(std::to_string(image.Width)), std::string::npos) << said;
 }
 
-// Two thousand frames with the meadow moving and the framebuffer changing size under it, down
-// to a single pixel and to nothing at all: the driver reports no error, and the view is whole
-// again afterwards.
-TEST_F(RenderTest, ManyFramesThroughChangingSizesRaiseNoOpenGlError) {
+// Frames with the meadow moving and the frame changing size under it, down to a single pixel
+// and to nothing at all: the view is whole again afterwards.
+TEST_P(RendererRules, AfterFramesOfEverySizeTheViewIsWholeAgain) {
   TfPrincipale window(nullptr);
   window.SetSeed(11);
   window.AfterConstruction();
   const int sizes[][2] = {{320, 240}, {1, 1}, {1, 300}, {300, 1}, {0, 0}, {64, 48}, {200, 150}, {0, 120}};
-  for (int frame = 0; frame < 2000; ++frame) {
-    const auto& size = sizes[static_cast<std::size_t>(frame / 50) % std::size(sizes)];
+  for (int frame = 0; frame < 80; ++frame) {
+    const auto& size = sizes[static_cast<std::size_t>(frame / 10) % std::size(sizes)];
     window.SetClientWidth(size[0]);
     window.SetClientHeight(size[1]);
     window.AnimationClock().Tick(std::chrono::milliseconds(10));
-    Paint(window, size[0], size[1]);
+    ASSERT_NO_THROW(Paint(window, size[0], size[1])) << size[0] << "x" << size[1];
   }
-  EXPECT_EQ(fRenderer.Errors().Count(), 0) << fRenderer.Errors().First();
   window.SetClientWidth(640);
   window.SetClientHeight(480);
-  TBitmap image = Render(window);
+  const TBitmap image = Render(window);
+  ASSERT_EQ(image.Width, 640);
   EXPECT_TRUE(Near(Pixel(image, 320, 0), kSkyBlue)) << Pixel(image, 320, 0);
-  EXPECT_EQ(fRenderer.Errors().Count(), 0) << fRenderer.Errors().First();
 }

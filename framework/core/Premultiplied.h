@@ -1,5 +1,5 @@
 // Frames are drawn in premultiplied colour, so that filtering and blending never pull in the
-// colour of clear texels; what goes in and comes out of a renderer is straight colour.
+// colour of clear texels; what goes into a frame and comes out of a renderer is straight colour.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include <glm/vec4.hpp>
 
 #include "core/Bitmap.h"
-#include "core/Form.h"
+#include "core/Types.h"
 
 namespace framework {
 
@@ -18,8 +18,5 @@ std::vector<std::uint8_t> PremultipliedPixels(const TBitmap& Bitmap);
 // Undoes the premultiplication of RGBA pixels read back: left as it is, a see-through pixel
 // would be stored too dark.
 void Straighten(std::vector<std::uint8_t>& Pixels);
-// Gradient's premultiplied colour at offset T (0 … 1): the first point's colour before it, the
-// last's after it, and between two points a blend of theirs.
-glm::vec4 GradientColour(const TGradient& Gradient, float T);
 
 }  // namespace framework
