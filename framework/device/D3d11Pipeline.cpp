@@ -1,5 +1,6 @@
 #include "device/D3d11Pipeline.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
