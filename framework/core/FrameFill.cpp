@@ -35,6 +35,12 @@ bool EvenlySpaced(const std::vector<TGradientPoint>& points) {
   return true;
 }
 
+TFrameFill OneColour(const glm::vec4& colour) {
+  TFrameFill fill;
+  fill.Colour = colour;
+  return fill;
+}
+
 }  // namespace
 
 glm::vec4 GradientColour(const TGradient& Gradient, float T) {
@@ -52,9 +58,9 @@ glm::vec4 GradientColour(const TGradient& Gradient, float T) {
 
 TFrameFill TFrameFillRecorder::Record(const TBrush& Fill) {
   const std::vector<TGradientPoint>& points = Fill.Gradient.Points;
-  if (Fill.Kind == TBrushKind::Solid) return {Premultiplied(Fill.Color)};
-  if (Fill.Kind != TBrushKind::Gradient || points.empty()) return {};
-  if (points.size() == 1) return {Premultiplied(points.front().Color)};
+  if (Fill.Kind == TBrushKind::Solid) return OneColour(Premultiplied(Fill.Color));
+  if (Fill.Kind != TBrushKind::Gradient || points.empty()) return OneColour(glm::vec4(0));
+  if (points.size() == 1) return OneColour(Premultiplied(points.front().Color));
 
   if (fColours.empty() || !SamePoints(points, fPoints)) {
     fPoints = points;
