@@ -129,7 +129,13 @@ void D3d11Renderer::UploadTextures(const TFrameTextures& Textures) {
   Microsoft::WRL::ComPtr<ID3D11Texture2D> array;
   fTextureArray.Reset();
   Check(fDevice->CreateTexture2D(&description, nullptr, &array), "scene textures");
-  Check(fDevice->CreateShaderResourceView(array.Get(), nullptr, &fTextureArray), "scene textures' view");
+  // Named an array even of one layer: the view a device would make of that by itself is a plain
+  // texture, which the shader's array does not read.
+  D3D11_SHADER_RESOURCE_VIEW_DESC view{};
+  view.Format = description.Format;
+  view.ViewDimension = D3D11_SRV_DIMENSION_TEXTURE2DARRAY;
+  view.Texture2DArray = {0, static_cast<UINT>(-1), 0, description.ArraySize};
+  Check(fDevice->CreateShaderResourceView(array.Get(), &view, &fTextureArray), "scene textures' view");
   array->GetDesc(&description);
   const std::size_t layerBytes =
       static_cast<std::size_t>(Textures.Width) * static_cast<std::size_t>(Textures.Height) * 4;
