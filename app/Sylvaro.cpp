@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
     return kBadUsage;
   }
   if (line.Help || line.Version) {
-    framework::process::Print(stdout, line.Help ? Usage(framework::process::ProgramName()) : std::string(kVersion) + "\n");
+    framework::process::Print(stdout,
+                              line.Help ? Usage(framework::process::ProgramName()) : std::string(kVersion) + "\n");
     return StandardOutputWritten() ? 0 : kRunFailed;
   }
   return RunMeadow(application, line);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +13,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-#include <algorithm>
 
 #include "system/Files.h"
 #include "system/OutputFile.h"
@@ -104,11 +104,16 @@ TEST_F(OutputFileTest, ANameLeadsToTheKindOfOutputThatDecidesHowItIsWritten) {
     std::string Name;
     OutputKind Kind;
   } cases[] = {
-      {"new.png", OutputKind::Replace},         {"there.png", OutputKind::Replace},
-      {"folder/../new.png", OutputKind::Replace}, {"folder", OutputKind::Folder},
-      {"to_folder", OutputKind::Folder},        {"folder/..", OutputKind::Folder},
-      {"", OutputKind::Folder},                 {"fifo", OutputKind::WriteInto},
-      {"to_fifo", OutputKind::WriteInto},       {"/dev/null", OutputKind::WriteInto},
+      {"new.png", OutputKind::Replace},
+      {"there.png", OutputKind::Replace},
+      {"folder/../new.png", OutputKind::Replace},
+      {"folder", OutputKind::Folder},
+      {"to_folder", OutputKind::Folder},
+      {"folder/..", OutputKind::Folder},
+      {"", OutputKind::Folder},
+      {"fifo", OutputKind::WriteInto},
+      {"to_fifo", OutputKind::WriteInto},
+      {"/dev/null", OutputKind::WriteInto},
       {ownDescriptor, OutputKind::Descriptor},
   };
   for (const auto& c : cases) {
@@ -131,8 +136,8 @@ TEST_F(OutputFileTest, TwoOutputsAreOneFileWhereTheFolderTakesBothNamesForIt) {
     const char* Second;
     bool One;
   } cases[] = {
-      {"new.png", "new.png", true},       {"new.png", "folder/../new.png", true}, {"new.png", "to_new", true},
-      {"there.png", "./there.png", true}, {"new.png", "NEW.PNG", false},          {"there.png", "THERE.PNG", false},
+      {"new.png", "new.png", true},         {"new.png", "folder/../new.png", true}, {"new.png", "to_new", true},
+      {"there.png", "./there.png", true},   {"new.png", "NEW.PNG", false},          {"there.png", "THERE.PNG", false},
       {"new.png", "folder/new.png", false}, {"/dev/null", "/dev/null", false},
   };
   for (const auto& c : cases)

@@ -63,8 +63,7 @@ void RestoreClientPixels(SDL_Window* Window, TSize Pixels) {
   if (!GetClientRect(window, &client) || !GetWindowRect(window, &outer)) return;
   if (client.right == Pixels.Width && client.bottom == Pixels.Height) return;
   SetWindowPos(window, nullptr, 0, 0, Pixels.Width + (outer.right - outer.left) - client.right,
-               Pixels.Height + (outer.bottom - outer.top) - client.bottom,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+               Pixels.Height + (outer.bottom - outer.top) - client.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // An owner that has gone, or never was, would keep the box from showing at all.

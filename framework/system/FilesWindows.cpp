@@ -2,10 +2,10 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <string>
-#include <string_view>
 #include <cerrno>
 #include <cstdio>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -79,7 +79,8 @@ bool IsPipe(const std::filesystem::path& path) {
 void CheckName(const std::filesystem::path& path) {
   for (const std::filesystem::path& part : path.relative_path())
     for (const wchar_t c : part.native())
-      if (c < 32 || std::wstring_view(L"<>:\"|?*").find(c) != std::wstring_view::npos) ThrowBadName(NameCategory::kCharacter);
+      if (c < 32 || std::wstring_view(L"<>:\"|?*").find(c) != std::wstring_view::npos)
+        ThrowBadName(NameCategory::kCharacter);
   const std::wstring& name = path.filename().native();
   if (IsDeviceName(name) && name.find(L'.') != std::wstring::npos) ThrowBadName(NameCategory::kDevice);
 }
@@ -99,10 +100,10 @@ bool CanWrite(const std::filesystem::path& Path) {
   const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   const std::filesystem::path opened =
       folder ? Path / (L".sylvaro-can-write-" + std::to_wstring(GetCurrentProcessId())) : Path;
-  const HANDLE file = CreateFileW(opened.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, folder ? CREATE_NEW : OPEN_EXISTING,
-                                  folder ? FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE : FILE_ATTRIBUTE_NORMAL,
-                                  nullptr);
+  const HANDLE file =
+      CreateFileW(opened.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  folder ? CREATE_NEW : OPEN_EXISTING,
+                  folder ? FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE : FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return folder && GetLastError() == ERROR_FILE_EXISTS;
   CloseHandle(file);
   return true;

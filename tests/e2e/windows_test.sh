@@ -20,6 +20,8 @@ LINUX_APP=$(realpath "$1")
 CLOSE_WINDOW=$(realpath "$2")
 BUILDS=$(realpath "$3")
 readonly LINUX_APP CLOSE_WINDOW BUILDS
+PIPE_READER=$(realpath "$(dirname "${BASH_SOURCE[0]}")/windows/pipe_reader.c")
+readonly PIPE_READER
 
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -258,6 +260,121 @@ check_bad_option() {
   fi
 }
 
+# --- output names --------------------------------------------------------------
+
+# run_in FOLDER NAME ARG...: the 64-bit program run in FOLDER as run_windows runs it, its
+# arguments taken from a UTF-8 command line, as a terminal hands them over.
+run_in() {
+  local folder=$1 name=$2
+  shift 2
+  status=0
+  (cd "$folder" && LC_ALL=C.UTF-8 bounded "$WINE_S" wine "$BUILDS/x86_64/Sylvaro.exe" "$@") \
+    >"$WORKDIR/$name.out" 2>"$WORKDIR/$name.err" || status=$?
+}
+
+# listing FOLDER: what FOLDER holds, its names on one line.
+listing() { find "$1" -mindepth 1 -printf '%P\n' | sort | tr '\n' ' '; }
+
+# refused WHAT FOLDER NAME ARG...: the run is refused before anything is drawn (status 2, the
+# parser's), in one line, and leaves FOLDER as it found it.
+refused() {
+  local what=$1 folder=$2 name=$3 before
+  shift 3
+  before=$(listing "$folder")
+  run_in "$folder" "$name" "$@"
+  if ((status == 2)) && one_line "$WORKDIR/$name.err" && [[ $(listing "$folder") == "$before" ]]; then
+    pass "$what"
+  else
+    fail "$what" "status $status: $(head -c 300 "$WORKDIR/$name.err"); in the folder: $(listing "$folder")"
+  fi
+}
+
+# Windows takes a name whatever its letter case, so two outputs that differ only in case are one
+# file, even before either is there.
+check_letter_case() {
+  local folder=$WORKDIR/case
+  mkdir -p "$folder"
+  refused "x86_64: --screenshot out.png --dump-scene OUT.PNG in an empty folder is refused, nothing written" \
+    "$folder" case --offscreen --frames 1 --screenshot out.png --dump-scene OUT.PNG
+  expect "x86_64: the refusal names --dump-scene" grep -q -- "--dump-scene: 'OUT.PNG'" "$WORKDIR/case.err"
+}
+
+# Names beyond ASCII arrive, are written and are said as they were given.
+check_names_beyond_ascii() {
+  local folder=$WORKDIR/letters
+  mkdir -p "$folder/dossié"
+  run_in "$folder" letters --offscreen --seed 5 --frames 1 --screenshot mé.png --dump-scene 草原😀.json
+  if ((status == 0)) && [[ $(file -b "$folder/mé.png") == PNG* ]] && jq -e .frames "$folder/草原😀.json" >/dev/null; then
+    pass "x86_64: --screenshot mé.png --dump-scene 草原😀.json write those two names"
+  else
+    fail "x86_64: --screenshot mé.png --dump-scene 草原😀.json write those two names" \
+      "status $status: $(head -c 300 "$WORKDIR/letters.err"); in the folder: $(listing "$folder")"
+  fi
+  run_in "$folder" letters-folder --offscreen --frames 1 --dump-scene 'dossié\scène.json'
+  expect_that "x86_64: --dump-scene 'dossié\scène.json' writes into the folder dossié" \
+    "status $status: $(head -c 300 "$WORKDIR/letters-folder.err")" test -s "$folder/dossié/scène.json"
+  refused "x86_64: a folder not there, under dossié, is refused" "$folder" letters-missing --offscreen --frames 1 \
+    --screenshot 'dossié\nulle-part\é.png'
+  expect "x86_64: the refusal spells 'dossié\nulle-part\é.png' as given" \
+    grep -qF "'dossié\nulle-part\é.png'" "$WORKDIR/letters-missing.err"
+}
+
+ended() { ! kill -0 "$1" 2>/dev/null; }
+
+# lock_folder FOLDER: makes FOLDER one nobody may write in. Root writes in any folder its mode
+# forbids, though not in one marked immutable, where the file system has the mark.
+lock_folder() {
+  if ((EUID == 0)); then chattr +i "$1" 2>/dev/null; else chmod 555 "$1"; fi
+}
+
+# Names that Windows keeps for devices or does not take are refused before the run, as is a
+# folder nobody may write in; a device or a pipe named alone is written into.
+check_bad_names() {
+  local folder=$WORKDIR/names name n=0
+  mkdir -p "$folder"
+  for name in nul.json LPT1.txt Aux.png 'a?b.json' 'a*b.json' 'a|b.json' 'a<b.json' 'a"b.json' 'a:b.json' \
+    $'a\tb.json'; do
+    n=$((n + 1))
+    refused "x86_64: --dump-scene ${name@Q} is refused before the run" "$folder" "name-$n" --offscreen --frames 1 \
+      --dump-scene "$name"
+  done
+  run_in "$folder" nul --offscreen --frames 1 --screenshot NUL
+  expect_that "x86_64: --screenshot NUL is written into the device, and no file is made" \
+    "status $status: $(head -c 300 "$WORKDIR/nul.err"); in the folder: $(listing "$folder")" \
+    test "$status" = 0 -a -z "$(listing "$folder")"
+  refused "x86_64: a pipe that is not there is refused before the run" "$folder" no-pipe --offscreen --frames 1 \
+    --dump-scene '\\.\pipe\sylvaro-nobody'
+
+  local what="x86_64: --dump-scene '\\.\pipe\NAME' is written into the pipe" reader
+  if ! x86_64-w64-mingw32-gcc-posix -O2 -Wall -Wextra -Werror -o "$WORKDIR/pipe_reader.exe" "$PIPE_READER" \
+    2>"$WORKDIR/pipe-build.err"; then
+    fail "$what" "the reader does not build: $(head -c 300 "$WORKDIR/pipe-build.err")"
+  else
+    (cd "$WORKDIR" && exec wine pipe_reader.exe sylvaro-e2e piped.json) >"$WORKDIR/reader.out" \
+      2>"$WORKDIR/reader.err" &
+    reader=$!
+    if ! wait_until "$WINE_S" line_written "$WORKDIR/reader.out"; then
+      fail "$what" "the reader did not start: $(head -c 300 "$WORKDIR/reader.err")"
+    else
+      run_in "$folder" pipe --offscreen --frames 1 --dump-scene '\\.\pipe\sylvaro-e2e'
+      wait_until 60 ended "$reader" || true
+      expect_that "$what" "status $status: $(head -c 300 "$WORKDIR/pipe.err" "$WORKDIR/reader.err")" \
+        jq -e .frames "$WORKDIR/piped.json"
+    fi
+    kill "$reader" 2>/dev/null || true
+  fi
+
+  local locked=$WORKDIR/locked
+  mkdir -p "$locked"
+  if lock_folder "$locked"; then
+    refused "x86_64: an output in a folder nobody may write in is refused before the run" "$locked" locked \
+      --offscreen --frames 1 --screenshot x.png
+    chattr -i "$locked" 2>/dev/null || true
+  else
+    echo "# skip: no folder here can be made one that nobody may write in"
+  fi
+}
+
 sylvaro_windows() { xdotool search --onlyvisible --name '^Sylvaro$' 2>/dev/null || true; }
 
 # check_window DPI WIDTH HEIGHT RENDERER: with the desktop at DPI, the window of 640x480 logical
@@ -325,6 +442,9 @@ main() {
   echo "# Wine prefix made in $(($(now_ms) - started)) ms"
 
   check_bad_option
+  check_letter_case
+  check_names_beyond_ascii
+  check_bad_names
   local renderer
   for renderer in direct3d11 opengl; do
     check_twin_run x86_64 120 "$renderer"
