@@ -221,16 +221,21 @@ find_box() {
   [[ -n $box ]]
 }
 
-# Started as Explorer starts it, with no console and nowhere for standard error to go, the
-# program that cannot draw says so in a box captioned "Sylvaro", and ends once it is closed.
-check_nothing_draws_box() {
-  local what="x86_64 started with no console: where nothing can draw, a box captioned \"Sylvaro\" says so"
-  local shot=$WORKDIR/box.png size
+# check_box WHAT STATUS SETTING ARG...: started as Explorer starts it, with no console and
+# nowhere for standard error to go, the program run with ARG..., in an environment with SETTING
+# (NAME=VALUE), says why it ends in a box captioned "Sylvaro" with the words of the line a
+# console would have shown, and ends with STATUS once the box is closed. Wine's trace of message
+# boxes shows the words, a backslash doubled.
+check_box() {
+  local what="x86_64 started with no console: $1" expected=$2 setting=$3 shot=$WORKDIR/box.png size words
+  shift 3
   bounded "$WINE_S" wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
-  MESA_GL_VERSION_OVERRIDE=3.0 start_program box wine start /wait /unix "$BUILDS/x86_64/Sylvaro.exe" --offscreen \
-    --frames 2 </dev/null
+  run_windows x86_64 box-console "$@"
+  words=$(sed -n 's/^Sylvaro: //p' "$WORKDIR/box-console.err")
+  start_program box env "$setting" WINEDEBUG=trace+msgbox wine start /wait /unix "$BUILDS/x86_64/Sylvaro.exe" "$@" \
+    </dev/null
   if ! wait_until "$WINE_S" find_box; then
-    fail "$what" "none within $WINE_S s"
+    fail "$what, in a box captioned \"Sylvaro\"" "none within $WINE_S s"
     stop_app
     return
   fi
@@ -238,16 +243,36 @@ check_nothing_draws_box() {
   # A message box, not a meadow: small.
   size=$(convert "$shot" -format '%w %h' info: 2>/dev/null) || true
   if [[ $size =~ ^([0-9]+)\ ([0-9]+)$ ]] && ((BASH_REMATCH[1] < 640 && BASH_REMATCH[2] < 400)); then
-    pass "$what ($size pixels)"
+    pass "$what, in a box captioned \"Sylvaro\" ($size pixels)"
   else
-    fail "$what" "the window is \"$size\" pixels"
+    fail "$what, in a box captioned \"Sylvaro\"" "the window is \"$size\" pixels"
   fi
   bounded "$CALL_S" "$CLOSE_WINDOW" "$box" || true
   if ends_within 30; then
-    expect_that "x86_64 started with no console: once the box is closed, it ends with status 1" "status $exit_status" \
-      test "$exit_status" = 1
+    expect_that "$what: once the box is closed, it ends with status $expected" "status $exit_status" \
+      test "$exit_status" = "$expected"
   else
-    fail "x86_64 started with no console: once the box is closed, it ends" "still running after 30 s"
+    fail "$what: once the box is closed, it ends" "still running after 30 s"
+  fi
+  expect_that "$what: the box says the console's words, \"$words\"" "$(grep -m1 -i messagebox "$WORKDIR/box.err")" \
+    grep -qF "${words//\\/\\\\}" "$WORKDIR/box.err"
+}
+
+check_boxes() {
+  check_box "where nothing can draw" 1 MESA_GL_VERSION_OVERRIDE=3.0 --offscreen --frames 2
+  check_box "a bad option" 2 NOTHING=0 --frames many
+  # Linux's device that is always full, as Wine opens it.
+  check_box "an output it cannot write" 1 NOTHING=0 --offscreen --frames 1 --dump-scene 'Z:\dev\full'
+}
+
+# Windows has no root window: one line says so, once.
+check_root() {
+  run_windows x86_64 root --root --frames 1
+  if ((status == 1)) && one_line "$WORKDIR/root.err" && (($(grep -o "root window" "$WORKDIR/root.err" | wc -l) == 1)); then
+    pass "x86_64: --root ends with status 1 and one line that says why once"
+  else
+    fail "x86_64: --root ends with status 1 and one line that says why once" \
+      "status $status: $(head -c 300 "$WORKDIR/root.err")"
   fi
 }
 
@@ -412,6 +437,42 @@ check_window() {
   fi
 }
 
+# At 144 DPI a logical unit is 1.5 pixels: a client area the user made 700 pixels wide, which no
+# whole number of units gives, comes back from full screen as it was.
+check_full_screen_round_trip() {
+  local what="x86_64 at 144 DPI: a client area of 700x540 pixels comes back from full screen as it was" size
+  bounded "$WINE_S" wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+  if ! wait_until 30 test -z "$(sylvaro_windows)"; then
+    fail "$what" "the last run's window is still there"
+    return
+  fi
+  start_program round-trip wine "$BUILDS/x86_64/Sylvaro.exe"
+  window=""
+  if ! wait_until "$WINE_S" find_window --name '^Sylvaro$'; then
+    fail "$what" "no window within $WINE_S s"
+    stop_app
+    return
+  fi
+  xdotool windowsize "$window" 700 540 || true
+  if ! wait_until 30 sized "$window" 700x540; then
+    fail "$what" "resized by hand, it is $(window_size "$window")"
+  else
+    xdotool windowfocus --sync "$window" key F11 || true
+    if ! wait_until 30 sized "$window" "$(window_size root)"; then
+      fail "$what" "F11 left it $(window_size "$window")"
+    else
+      xdotool key F11 || true
+      wait_until 30 sized "$window" 700x540 || true
+      size=$(window_size "$window")
+      expect_that "$what" "it is $size" test "$size" = 700x540
+    fi
+  fi
+  bounded "$CALL_S" "$CLOSE_WINDOW" "$window" || true
+  ends_within 30 || fail "x86_64 at 144 DPI: a close request ends the window's run" "still running after 30 s"
+}
+
+sized() { [[ $(window_size "$1") == "$2" ]]; }
+
 # Wine's 32-bit loader, run as a program, answers at once where 32-bit x86 code runs: natively
 # where the kernel runs it, or through the qemu-i386 registered with binfmt_misc, which then
 # takes such programs before the kernel's own loader does.
@@ -451,9 +512,11 @@ main() {
     check_window 96 640 480 "$renderer"
     check_window 144 960 720 "$renderer"
   done
+  check_full_screen_round_trip
   check_without_direct3d
   check_nothing_draws
-  check_nothing_draws_box
+  check_boxes
+  check_root
   started=$(now_ms)
   check_i686_runs
   echo "# the i686 run took $(($(now_ms) - started)) ms"
