@@ -81,7 +81,7 @@ void CheckName(const std::filesystem::path& path) {
     for (const wchar_t c : part.native())
       if (c < 32 || std::wstring_view(L"<>:\"|?*").find(c) != std::wstring_view::npos)
         ThrowBadName(NameCategory::kCharacter);
-  const std::wstring& name = path.filename().native();
+  const std::wstring name = path.filename().native();
   if (IsDeviceName(name) && name.find(L'.') != std::wstring::npos) ThrowBadName(NameCategory::kDevice);
 }
 

@@ -221,19 +221,21 @@ find_box() {
   [[ -n $box ]]
 }
 
-# check_box WHAT STATUS SETTING ARG...: started as Explorer starts it, with no console and
-# nowhere for standard error to go, the program run with ARG..., in an environment with SETTING
-# (NAME=VALUE), says why it ends in a box captioned "Sylvaro" with the words of the line a
-# console would have shown, and ends with STATUS once the box is closed. Wine's trace of message
-# boxes shows the words, a backslash doubled.
-check_box() {
-  local what="x86_64 started with no console: $1" expected=$2 setting=$3 shot=$WORKDIR/box.png size words
-  shift 3
+# start_console_less NAME SETTING ARG...: the 64-bit program started as Explorer starts it, with
+# no console and nowhere for standard error to go, in an environment with SETTING (NAME=VALUE);
+# Wine's trace of message boxes, in NAME.err, shows what a box says.
+start_console_less() {
+  local name=$1 setting=$2
+  shift 2
   bounded "$WINE_S" wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
-  run_windows x86_64 box-console "$@"
-  words=$(sed -n 's/^Sylvaro: //p' "$WORKDIR/box-console.err")
-  start_program box env "$setting" WINEDEBUG=trace+msgbox wine start /wait /unix "$BUILDS/x86_64/Sylvaro.exe" "$@" \
-    </dev/null
+  start_program "$name" env "$setting" WINEDEBUG=trace+msgbox wine start /wait /unix "$BUILDS/x86_64/Sylvaro.exe" \
+    "$@" </dev/null
+}
+
+# judge_box WHAT NAME STATUS WORDS: the run started as NAME says why it ends in a box captioned
+# "Sylvaro" with words that begin with WORDS, and ends with STATUS once the box is closed.
+judge_box() {
+  local what="x86_64 started with no console: $1" name=$2 expected=$3 words=$4 shot=$WORKDIR/$2.png size
   if ! wait_until "$WINE_S" find_box; then
     fail "$what, in a box captioned \"Sylvaro\"" "none within $WINE_S s"
     stop_app
@@ -254,15 +256,54 @@ check_box() {
   else
     fail "$what: once the box is closed, it ends" "still running after 30 s"
   fi
-  expect_that "$what: the box says the console's words, \"$words\"" "$(grep -m1 -i messagebox "$WORKDIR/box.err")" \
-    grep -qF "${words//\\/\\\\}" "$WORKDIR/box.err"
+  # The trace doubles a backslash.
+  expect_that "$what: the box says \"$words\"" "$(grep -m1 MSGBOX "$WORKDIR/$name.err")" \
+    grep -qF -- "L\"${words//\\/\\\\}" "$WORKDIR/$name.err"
 }
 
+# check_box_for_line WHAT STATUS SETTING ARG...: run with ARG... in an environment with SETTING,
+# the program says in its box the words of the line a console shows.
+check_box_for_line() {
+  local what=$1 expected=$2 setting=$3 words
+  shift 3
+  (export "${setting?}" && run_windows x86_64 box-console "$@")
+  words=$(sed -n 's/\r$//; s/^Sylvaro: //p' "$WORKDIR/box-console.err")
+  if [[ -z $words ]]; then
+    fail "x86_64 started with no console: $what" "the console run said nothing: $(head -c 300 "$WORKDIR/box-console.out")"
+    return
+  fi
+  start_console_less box "$setting" "$@"
+  # The trace ends the words with a quote, or with dots after its first 200 characters or so.
+  if ((${#words} <= 100)); then words+='"'; else words=${words:0:100}; fi
+  judge_box "$what" box "$expected" "$words"
+}
+
+# An output whose folder goes while the window is open cannot be written once it is closed.
+check_box_for_failed_write() {
+  local folder=$WORKDIR/going shot
+  # Started so, the program's folder is not this one: the name says where, on Wine's drive for /.
+  shot="Z:${folder//\//\\}\\x.png"
+  mkdir -p "$folder"
+  start_console_less box-write SYLVARO_UNUSED=0 --screenshot "$shot"
+  window=""
+  if ! wait_until "$WINE_S" find_window --name '^Sylvaro$'; then
+    fail "x86_64 started with no console: an output it cannot write" "no window within $WINE_S s"
+    stop_app
+    return
+  fi
+  rm -r "$folder"
+  bounded "$CALL_S" "$CLOSE_WINDOW" "$window" || true
+  # The meadow's window goes first, so that the box is the window captioned "Sylvaro" left.
+  wait_until 30 not_shown "$window" || true
+  judge_box "an output it cannot write" box-write 1 "cannot write $shot: "
+}
+
+not_shown() { ! sylvaro_windows | grep -qx "$1"; }
+
 check_boxes() {
-  check_box "where nothing can draw" 1 MESA_GL_VERSION_OVERRIDE=3.0 --offscreen --frames 2
-  check_box "a bad option" 2 NOTHING=0 --frames many
-  # Linux's device that is always full, as Wine opens it.
-  check_box "an output it cannot write" 1 NOTHING=0 --offscreen --frames 1 --dump-scene 'Z:\dev\full'
+  check_box_for_line "where nothing can draw" 1 MESA_GL_VERSION_OVERRIDE=3.0 --offscreen --frames 2
+  check_box_for_line "a bad option" 2 SYLVARO_UNUSED=0 --frames many
+  check_box_for_failed_write
 }
 
 # Windows has no root window: one line says so, once.
@@ -370,7 +411,7 @@ check_bad_names() {
   refused "x86_64: a pipe that is not there is refused before the run" "$folder" no-pipe --offscreen --frames 1 \
     --dump-scene '\\.\pipe\sylvaro-nobody'
 
-  local what="x86_64: --dump-scene '\\.\pipe\NAME' is written into the pipe" reader
+  local what='x86_64: --dump-scene \\.\pipe\NAME is written into the pipe' reader
   if ! x86_64-w64-mingw32-gcc-posix -O2 -Wall -Wextra -Werror -o "$WORKDIR/pipe_reader.exe" "$PIPE_READER" \
     2>"$WORKDIR/pipe-build.err"; then
     fail "$what" "the reader does not build: $(head -c 300 "$WORKDIR/pipe-build.err")"
@@ -384,7 +425,7 @@ check_bad_names() {
       run_in "$folder" pipe --offscreen --frames 1 --dump-scene '\\.\pipe\sylvaro-e2e'
       wait_until 60 ended "$reader" || true
       expect_that "$what" "status $status: $(head -c 300 "$WORKDIR/pipe.err" "$WORKDIR/reader.err")" \
-        jq -e .frames "$WORKDIR/piped.json"
+        jq -e .frames "$WORKDIR/piped.json" >/dev/null
     fi
     kill "$reader" 2>/dev/null || true
   fi
