@@ -8,8 +8,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "ReplaceOneFile.h"
 #include "system/Files.h"
+#include "system/OutputFile.h"
+#include "system/Utf8Path.h"
 
 const char* const kVersion = "Sylvaro " SYLVARO_VERSION;
 
@@ -74,25 +75,35 @@ void ParseSize(std::string_view text, framework::TRunOptions& run) {
 // must be able to write it; any other file is replaced by a new one made in its folder, where
 // the name leads.
 std::string WritablePath(std::string_view option, std::string_view text) {
-  namespace fs = std::filesystem;
+  using framework::files::OutputKind;
   framework::files::OutputTarget target;
   try {
-    target = framework::files::ResolveOutput(fs::path(text));
+    target = framework::files::ResolveOutput(framework::files::PathFromUtf8(text));
   } catch (const std::system_error& error) {
     Bad(option, Quoted(text) + ": " + error.code().message());
   }
-  if (target.Descriptor) return std::string(text);
-  std::error_code error;
-  const fs::file_status status = fs::status(target.File, error);
-  if (status.type() == fs::file_type::none) Bad(option, Quoted(text) + ": " + error.message());
-  if (text.empty() || fs::is_directory(status)) Bad(option, Quoted(text) + " is not a file name");
-  if (fs::exists(status) && !fs::is_regular_file(status)) {
-    if (!framework::files::CanWrite(target.File)) Bad(option, "cannot write " + Quoted(text));
-    return std::string(text);
+  switch (target.Kind) {
+    case OutputKind::Descriptor:
+      break;
+    case OutputKind::Folder:
+      Bad(option, Quoted(text) + " is not a file name");
+    case OutputKind::WriteInto:
+      if (!framework::files::CanWrite(target.File)) Bad(option, "cannot write " + Quoted(text));
+      break;
+    case OutputKind::Replace:
+      if (const std::filesystem::path folder = target.File.parent_path(); !framework::files::CanWrite(folder))
+        Bad(option, "cannot write in " + Quoted(framework::files::Utf8(folder)));
+      break;
   }
-  const fs::path folder = target.File.parent_path();
-  if (!framework::files::CanWrite(folder)) Bad(option, "cannot write in " + Quoted(folder.string()));
   return std::string(text);
+}
+
+// Two outputs that would land on one file would leave only the second.
+void CheckOutputsApart(const TCommandLine& line) {
+  using framework::files::PathFromUtf8;
+  if (!line.ScreenshotPath.empty() && !line.DumpScenePath.empty() &&
+      framework::OneOutputFile(PathFromUtf8(line.ScreenshotPath), PathFromUtf8(line.DumpScenePath)))
+    Bad("--dump-scene", Quoted(line.DumpScenePath) + " is the --screenshot file too");
 }
 
 // A window another program lends keeps its own size, and drawing in one opens no other.
@@ -184,9 +195,7 @@ TCommandLine ParseCommandLine(std::span<const char* const> Arguments, const char
   }
   if (run.Loop.FrameLimit == 0 && !line.ScreenshotPath.empty())
     Bad("--screenshot", "needs at least one frame to be drawn");
-  if (!line.ScreenshotPath.empty() && !line.DumpScenePath.empty() &&
-      ReplaceOneFile(line.ScreenshotPath, line.DumpScenePath))
-    Bad("--dump-scene", Quoted(line.DumpScenePath) + " is the --screenshot file too");
+  CheckOutputsApart(line);
   run.KeepLastFrame = !line.ScreenshotPath.empty();
   return line;
 }

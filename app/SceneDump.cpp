@@ -7,6 +7,7 @@
 #include "QuorGrass.h"
 #include "principale.h"
 #include "system/OutputFile.h"
+#include "system/Utf8Path.h"
 
 using framework::TPoint3D;
 
@@ -62,5 +63,5 @@ std::string SceneDumpText(const TSceneJson& Scene) { return Scene.dump(1) + '\n'
 
 void WriteSceneDump(const TSceneJson& Scene, const std::string& Path) {
   const std::string text = SceneDumpText(Scene);
-  framework::WriteOutputFile(Path, std::as_bytes(std::span(text)));
+  framework::WriteOutputFile(framework::files::PathFromUtf8(Path), std::as_bytes(std::span(text)));
 }

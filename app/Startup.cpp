@@ -13,6 +13,7 @@
 #include "principale.h"
 #include "system/Diagnostics.h"
 #include "system/OutputFile.h"
+#include "system/Utf8Path.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ void WriteOutputs(const framework::TApplication& Application, const TCommandLine
     if (Application.FrameCount() == 0)
       throw std::runtime_error("no frame was drawn, so there is no screenshot to write");
     const std::vector<std::uint8_t> png = Application.LastFrame().ToPng();
-    framework::WriteOutputFile(Line.ScreenshotPath, std::as_bytes(std::span(png)));
+    framework::WriteOutputFile(framework::files::PathFromUtf8(Line.ScreenshotPath), std::as_bytes(std::span(png)));
   }
   if (!Line.DumpScenePath.empty())
     WriteSceneDump(DumpScene(*fPrincipale, framework::RandSeed(), Application.FrameCount()), Line.DumpScenePath);
@@ -42,7 +43,7 @@ int RunMeadow(framework::TApplication& Application, const TCommandLine& Line) {
     try {
       WriteOutputs(Application, Line);
     } catch (const std::exception& error) {
-      framework::Report(error.what());
+      framework::ReportFailure(error.what());
       return kRunFailed;
     }
   }
@@ -52,6 +53,6 @@ int RunMeadow(framework::TApplication& Application, const TCommandLine& Line) {
 
 bool StandardOutputWritten() {
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
-  framework::Report(std::string("cannot write standard output: ") + std::strerror(errno));
+  framework::ReportFailure(std::string("cannot write standard output: ") + std::strerror(errno));
   return false;
 }

@@ -1,6 +1,8 @@
 // Sylvaro: a meadow of grass and flowering plants swaying in the wind.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "CommandLine.h"
 #include "Startup.h"
@@ -12,14 +14,17 @@ int main(int argc, char** argv) {
   framework::TApplication application;
   TCommandLine line;
   try {
-    line = ParseCommandLine({argv + 1, static_cast<std::size_t>(argc - 1)}, std::getenv("XSCREENSAVER_WINDOW"));
+    const std::vector<std::string> words = framework::process::Arguments(argc, argv);
+    std::vector<const char*> arguments;
+    for (const std::string& word : words) arguments.push_back(word.c_str());
+    line = ParseCommandLine(arguments, std::getenv("XSCREENSAVER_WINDOW"));
   } catch (const TCommandLineError& error) {
-    framework::Report(error.what());
+    framework::ReportFailure(error.what());
     return kBadUsage;
   }
   if (line.Help || line.Version) {
-    std::fputs(line.Help ? Usage(framework::process::ProgramName()).c_str() : kVersion, stdout);
-    if (!line.Help) std::fputc('\n', stdout);
+    framework::process::Print(stdout,
+                              line.Help ? Usage(framework::process::ProgramName()) : std::string(kVersion) + "\n");
     return StandardOutputWritten() ? 0 : kRunFailed;
   }
   return RunMeadow(application, line);

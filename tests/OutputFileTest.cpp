@@ -5,17 +5,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "system/Files.h"
 #include "system/OutputFile.h"
 
 namespace fs = std::filesystem;
 using framework::WriteOutputFile;
+using framework::files::OutputKind;
 
 namespace {
 
@@ -83,6 +87,65 @@ TEST_F(OutputFileTest, ADescriptorOpenOnlyForReadingIsNotWritten) {
   EXPECT_THROW(WriteOutputFile("/dev/fd/" + std::to_string(descriptor), kBytes), std::runtime_error);
   close(descriptor);
   EXPECT_EQ(Read("log"), "previous");
+}
+
+// What a name is decides how it is written, for the check before a run and the writer after it
+// alike.
+TEST_F(OutputFileTest, ANameLeadsToTheKindOfOutputThatDecidesHowItIsWritten) {
+  fs::create_directory("folder");
+  std::ofstream("there.png") << "OLD";
+  ASSERT_EQ(mkfifo("fifo", 0600), 0);
+  fs::create_symlink("folder", "to_folder");
+  fs::create_symlink("fifo", "to_fifo");
+  const int descriptor = open("there.png", O_WRONLY | O_APPEND | O_CLOEXEC);
+  ASSERT_GE(descriptor, 0);
+  const std::string ownDescriptor = "/dev/fd/" + std::to_string(descriptor);
+  const struct {
+    std::string Name;
+    OutputKind Kind;
+  } cases[] = {
+      {"new.png", OutputKind::Replace},
+      {"there.png", OutputKind::Replace},
+      {"folder/../new.png", OutputKind::Replace},
+      {"folder", OutputKind::Folder},
+      {"to_folder", OutputKind::Folder},
+      {"folder/..", OutputKind::Folder},
+      {"", OutputKind::Folder},
+      {"fifo", OutputKind::WriteInto},
+      {"to_fifo", OutputKind::WriteInto},
+      {"/dev/null", OutputKind::WriteInto},
+      {ownDescriptor, OutputKind::Descriptor},
+  };
+  for (const auto& c : cases) {
+    const framework::files::OutputTarget target = framework::files::ResolveOutput(c.Name);
+    EXPECT_EQ(static_cast<int>(target.Kind), static_cast<int>(c.Kind)) << "'" << c.Name << "'";
+    if (c.Kind == OutputKind::Descriptor) EXPECT_EQ(target.Descriptor, descriptor);
+  }
+  close(descriptor);
+}
+
+// Names are compared as the folder takes them: this one, like Linux's usual file systems, tells
+// letter cases apart, and asking it leaves nothing behind. (A folder that does not is tried
+// under Wine, whose folders are Windows'.)
+TEST_F(OutputFileTest, TwoOutputsAreOneFileWhereTheFolderTakesBothNamesForIt) {
+  fs::create_directory("folder");
+  std::ofstream("there.png") << "OLD";
+  fs::create_symlink("new.png", "to_new");
+  const struct {
+    const char* First;
+    const char* Second;
+    bool One;
+  } cases[] = {
+      {"new.png", "new.png", true},         {"new.png", "folder/../new.png", true}, {"new.png", "to_new", true},
+      {"there.png", "./there.png", true},   {"new.png", "NEW.PNG", false},          {"there.png", "THERE.PNG", false},
+      {"new.png", "folder/new.png", false}, {"/dev/null", "/dev/null", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(framework::OneOutputFile(c.First, c.Second), c.One) << c.First << " and " << c.Second;
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(".")) left.push_back(entry.path().filename().string());
+  std::ranges::sort(left);
+  EXPECT_EQ(left, (std::vector<std::string>{"folder", "there.png", "to_new"}));
 }
 
 // A link that names no file yet leads where a program opening it would create the file.

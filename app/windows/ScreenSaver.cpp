@@ -1,12 +1,14 @@
 // Sylvaro.scr: the meadow as a Windows screensaver, the same program as Sylvaro.exe started
 // the way Windows starts screensavers.
-#include <cstddef>
+#include <string>
+#include <vector>
 
 #include "CommandLine.h"
 #include "ScreenSaverCommandLine.h"
 #include "Startup.h"
 #include "device/Application.h"
 #include "system/Diagnostics.h"
+#include "system/Process.h"
 
 namespace {
 
@@ -19,9 +21,12 @@ int main(int argc, char** argv) {
   framework::TApplication application;
   TScreenSaverCommand command;
   try {
-    command = ParseScreenSaverCommandLine({argv + 1, static_cast<std::size_t>(argc - 1)});
+    const std::vector<std::string> words = framework::process::Arguments(argc, argv);
+    std::vector<const char*> arguments;
+    for (const std::string& word : words) arguments.push_back(word.c_str());
+    command = ParseScreenSaverCommandLine(arguments);
   } catch (const TCommandLineError& error) {
-    framework::Report(error.what());
+    framework::ReportFailure(error.what());
     return kBadUsage;
   }
   if (command.Settings) {

@@ -74,9 +74,7 @@ void TApplication::Run() {
     CreateForms();
     if (fMainForm) RunMainForm();
   } catch (const std::exception& error) {
-    Report(error.what());
-    // A Windows program started from Explorer or as a screensaver has nowhere to say it.
-    if (!process::StandardErrorGoesSomewhere()) display::ShowFailure(process::ProgramName(), error.what());
+    ReportFailure(error.what());
     fExitCode = 1;
   }
 }

@@ -208,14 +208,13 @@ void IgnoreDrops(SDL_Window* Window) {
   gClientMessageToEvent = XESetWireToEvent(info.info.x11.display, ClientMessage, DropXdndEnter);
 }
 
+// On X11 SDL's window sizes are pixels, which it gives back as they were.
+void RestoreClientPixels(SDL_Window*, TSize) {}
+
 // SDL's box has no owner but a window of its own.
 void ShowMessage(const std::string& Caption, const std::string& Text, std::optional<std::uintptr_t>) {
   if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, Caption.c_str(), Text.c_str(), nullptr) != 0)
     std::printf("%s\n", Text.c_str());
-}
-
-void ShowFailure(const std::string& Caption, const std::string& Text) {
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Caption.c_str(), Text.c_str(), nullptr);
 }
 
 // The window stays where SDL made it until the window manager places it on mapping, which it

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "device/DeviceError.h"
+#include "system/Process.h"
 
 namespace framework::display {
 
@@ -49,16 +50,28 @@ void LeavePlacementToWindowManager(SDL_Window*) {}
 
 double WindowScale(SDL_Window*) { return 1; }
 
+// SDL gives the window back its size in logical units, whole ones, which at 144 DPI are 1.5
+// pixels each and round 700 pixels to 467 units, 701 pixels; Windows takes the client area in
+// pixels, and the frame around it as the window has it now.
+void RestoreClientPixels(SDL_Window* Window, TSize Pixels) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(Window, &info) || info.subsystem != SDL_SYSWM_WINDOWS) return;
+  const HWND window = info.info.win.window;
+  RECT client{};
+  RECT outer{};
+  if (!GetClientRect(window, &client) || !GetWindowRect(window, &outer)) return;
+  if (client.right == Pixels.Width && client.bottom == Pixels.Height) return;
+  SetWindowPos(window, nullptr, 0, 0, Pixels.Width + (outer.right - outer.left) - client.right,
+               Pixels.Height + (outer.bottom - outer.top) - client.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 // An owner that has gone, or never was, would keep the box from showing at all.
 void ShowMessage(const std::string& Caption, const std::string& Text, std::optional<std::uintptr_t> Owner) {
   HWND owner = Owner ? reinterpret_cast<HWND>(*Owner) : nullptr;
   if (owner && !IsWindow(owner)) owner = nullptr;
   if (MessageBoxW(owner, Wide(Text).c_str(), Wide(Caption).c_str(), MB_OK | MB_ICONINFORMATION) == 0)
-    std::printf("%s\n", Text.c_str());
-}
-
-void ShowFailure(const std::string& Caption, const std::string& Text) {
-  MessageBoxW(nullptr, Wide(Text).c_str(), Wide(Caption).c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+    process::Print(stdout, Text + "\n");
 }
 
 std::optional<std::string> HostWindowFault(std::uintptr_t Host) {
@@ -106,7 +119,7 @@ std::uintptr_t WindowToDrawIn(std::uintptr_t Host) {
 }
 
 // Windows screensavers draw in a window of their own that covers the screen.
-std::uintptr_t RootWindowId() { throw DeviceError("Windows has no root window to draw on"); }
+std::uintptr_t RootWindowId() { throw DeviceError("Windows has none; Sylvaro.scr is the screensaver"); }
 
 struct HostWindowWatch::State {
   SDL_Window* Window;

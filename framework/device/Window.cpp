@@ -98,7 +98,13 @@ TSize Window::PixelSize() const {
 
 bool Window::FullScreen() const { return (SDL_GetWindowFlags(fWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
-void Window::SetFullScreen(bool Value) { SDL_SetWindowFullscreen(fWindow, Value ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
+void Window::SetFullScreen(bool Value) {
+  const bool was = FullScreen();
+  if (Value && !was) fWindowedPixels = PixelSize();
+  SDL_SetWindowFullscreen(fWindow, Value ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // One that started covering the screen goes back to the size SDL gave it, in whole units.
+  if (!Value && was && fWindowedPixels.Width > 0) display::RestoreClientPixels(fWindow, fWindowedPixels);
+}
 
 // A host window SDL took while it was unmapped is neither shown nor hidden until it maps.
 bool Window::Shown() const {

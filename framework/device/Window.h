@@ -44,6 +44,8 @@ class Window {
   std::uintptr_t fHost = 0;
   // Window-size units per logical unit that SDL does not apply itself.
   double fScale = 1;
+  // The client area before the window last went full screen, to go back to.
+  TSize fWindowedPixels;
 };
 
 }  // namespace framework

@@ -1,6 +1,7 @@
 #include "system/Diagnostics.h"
 
 #include <cstdio>
+#include <string>
 
 #include "system/Process.h"
 
@@ -8,7 +9,12 @@ namespace framework {
 
 void Report(std::string_view Message) {
   static const std::string program = process::ProgramName();
-  std::fprintf(stderr, "%s: %.*s\n", program.c_str(), static_cast<int>(Message.size()), Message.data());
+  process::Print(stderr, program + ": " + std::string(Message) + "\n");
+}
+
+void ReportFailure(std::string_view Message) {
+  Report(Message);
+  if (!process::StandardErrorGoesSomewhere()) process::ShowFailure(std::string(Message));
 }
 
 }  // namespace framework

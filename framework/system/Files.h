@@ -10,24 +10,39 @@
 
 namespace framework::files {
 
-// Whether this user may write Path: into it if it is a file, new files into it if a folder.
+// Whether this user may write Path: into it if it is a file, a pipe or a device, new files into
+// it if a folder.
 bool CanWrite(const std::filesystem::path& Path);
+
+// What writing to a name does, decided once for the check before the run and the writer after it.
+enum class OutputKind {
+  // A regular file, or nothing yet: a new file is written beside it and renamed over it.
+  Replace,
+  // A pipe, a terminal or a device (on Windows NUL, CON, \\.\pipe\NAME): written into as it is.
+  WriteInto,
+  // One of this program's open descriptors (/dev/stdout, /dev/fd/N, /proc/self/fd/N): written
+  // through, at its position, in its mode.
+  Descriptor,
+  // A folder, or no name at all: nothing can be written there.
+  Folder,
+};
 
 // Where writing to a name leads.
 struct OutputTarget {
-  // Absolute and through no link: a file that is there, or the name a new one would take in a
-  // folder that is there. Empty where Descriptor is set.
+  OutputKind Kind = OutputKind::Replace;
+  // Absolute and through no link: what is there, or the name a new file would take in a folder
+  // that is there. Empty for a descriptor.
   std::filesystem::path File;
-  // Where the name is one of this program's open descriptors (/dev/stdout, /dev/fd/N,
-  // /proc/self/fd/N), that descriptor, which is written through: at its position, in its mode.
-  std::optional<int> Descriptor;
+  // The descriptor written through, for OutputKind::Descriptor.
+  int Descriptor = -1;
 };
 
 // Resolves Path as the system does when it opens it to write: links are followed, one that
 // names no file yet to the file it would create, and "." and ".." are taken as the system takes
 // them (on Linux ".." goes up from the folder before it, which must be there). Throws
-// std::system_error with the system's reason where opening Path would fail, and for a
-// descriptor that is not open for writing.
+// std::system_error with the system's reason where opening Path would fail, for a name the
+// system refuses (on Windows, a name kept for a device, or one with a character it does not
+// take), and for a descriptor that is not open for writing.
 OutputTarget ResolveOutput(const std::filesystem::path& Path);
 
 // Writes Bytes into Path, an existing file that is not a regular one: a pipe, a terminal, a

@@ -129,11 +129,12 @@ OutputTarget ResolveOutput(const std::filesystem::path& Path) {
       continue;
     }
     if (last)
-      if (const std::optional<int> descriptor = LastNameIsDescriptor(at, name)) return {{}, descriptor};
+      if (const std::optional<int> descriptor = LastNameIsDescriptor(at, name))
+        return {OutputKind::Descriptor, {}, *descriptor};
     fs::path next = at / name;
     struct stat found {};
     if (lstat(next.c_str(), &found) != 0) {
-      if (errno == ENOENT && last) return {std::move(next), std::nullopt};
+      if (errno == ENOENT && last) return {OutputKind::Replace, std::move(next)};
       ThrowErrno();
     }
     if (S_ISLNK(found.st_mode)) {
@@ -144,9 +145,11 @@ OutputTarget ResolveOutput(const std::filesystem::path& Path) {
       continue;
     }
     if (!last && !S_ISDIR(found.st_mode)) throw std::system_error(ENOTDIR, std::generic_category());
+    if (last && !S_ISDIR(found.st_mode))
+      return {S_ISREG(found.st_mode) ? OutputKind::Replace : OutputKind::WriteInto, std::move(next)};
     at = std::move(next);
   }
-  return {std::move(at), std::nullopt};
+  return {OutputKind::Folder, std::move(at)};
 }
 
 // Text still in the C library's buffers was printed first, so it goes first.

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -26,21 +28,98 @@ void WriteAll(HANDLE file, std::span<const std::byte> bytes) {
   }
 }
 
+// Why Windows refuses a name, where its own reasons would say only that the name is wrong.
+class NameCategory : public std::error_category {
+ public:
+  enum { kCharacter = 1, kDevice };
+  const char* name() const noexcept override { return "Windows names"; }
+  std::string message(int Code) const override {
+    return Code == kDevice ? "Windows keeps this name for a device (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9), "
+                             "with any extension; the device alone is written into"
+                           : "Windows takes none of < > : \" | ? * or control characters in a name";
+  }
+};
+
+[[noreturn]] void ThrowBadName(int code) {
+  static const NameCategory category;
+  throw std::system_error(code, category);
+}
+
+// The names of devices that Windows finds in every folder, before any extension.
+bool IsDeviceName(std::wstring_view name) {
+  // Windows drops spaces before the extension, and what follows the first dot, to find them.
+  name = name.substr(0, std::min(name.find(L'.'), name.size()));
+  while (!name.empty() && name.back() == L' ') name.remove_suffix(1);
+  std::wstring upper(name);
+  std::ranges::transform(upper, upper.begin(), [](wchar_t c) { return c >= L'a' && c <= L'z' ? c - L'a' + L'A' : c; });
+  if (upper == L"CON" || upper == L"PRN" || upper == L"AUX" || upper == L"NUL" || upper == L"CONIN$" ||
+      upper == L"CONOUT$")
+    return true;
+  return upper.size() == 4 && (upper.starts_with(L"COM") || upper.starts_with(L"LPT")) && upper[3] >= L'1' &&
+         upper[3] <= L'9';
+}
+
+// The device namespace, \\.\NAME: pipes, NUL, and whatever else drivers name there.
+bool InDeviceNamespace(const std::filesystem::path& path) {
+  const std::wstring& text = path.native();
+  return text.size() > 4 && (text[0] == L'\\' || text[0] == L'/') && (text[1] == L'\\' || text[1] == L'/') &&
+         text[2] == L'.' && (text[3] == L'\\' || text[3] == L'/');
+}
+
+bool IsPipe(const std::filesystem::path& path) {
+  std::wstring text = path.native().substr(0, 9);
+  std::ranges::replace(text, L'/', L'\\');
+  std::ranges::transform(text, text.begin(), [](wchar_t c) { return c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c; });
+  return text == L"\\\\.\\pipe\\";
+}
+
+// Names the disk never sees: a character Windows does not take in one, or a device's name with
+// more after it, which would write into the device where the user meant a file. The device's
+// name alone names the device.
+void CheckName(const std::filesystem::path& path) {
+  for (const std::filesystem::path& part : path.relative_path())
+    for (const wchar_t c : part.native())
+      if (c < 32 || std::wstring_view(L"<>:\"|?*").find(c) != std::wstring_view::npos)
+        ThrowBadName(NameCategory::kCharacter);
+  const std::wstring name = path.filename().native();
+  if (IsDeviceName(name) && name.find(L'.') != std::wstring::npos) ThrowBadName(NameCategory::kDevice);
+}
+
 }  // namespace
 
 // Windows has no signals: a quit request overdue ends the program from the console's thread
 // while the file is open, which keeps it from being removed; it is left, hidden by its name.
 void RemoveTemporaryFileFromSignalHandler() {}
 
+// What Windows allows is in access lists, which only opening tells for sure: a folder is asked
+// to take a hidden file that goes as it is closed, a device to open for writing, and a pipe
+// only whether it is there, since opening one would take the place of the writer to come.
 bool CanWrite(const std::filesystem::path& Path) {
-  constexpr int kWrite = 2;
-  return _waccess(Path.c_str(), kWrite) == 0;
+  if (IsPipe(Path)) return WaitNamedPipeW(Path.c_str(), 1) || GetLastError() == ERROR_SEM_TIMEOUT;
+  const DWORD attributes = GetFileAttributesW(Path.c_str());
+  const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  const std::filesystem::path opened =
+      folder ? Path / (L".sylvaro-can-write-" + std::to_wstring(GetCurrentProcessId())) : Path;
+  const HANDLE file =
+      CreateFileW(opened.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  folder ? CREATE_NEW : OPEN_EXISTING,
+                  folder ? FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE : FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return folder && GetLastError() == ERROR_FILE_EXISTS;
+  CloseHandle(file);
+  return true;
 }
 
 // Windows takes "." and ".." out of a name before it looks at the disk, and follows links as it
-// opens a file, one that names no file yet to the file it would create.
+// opens a file, one that names no file yet to the file it would create. A device's name, in any
+// folder, is the device.
 OutputTarget ResolveOutput(const std::filesystem::path& Path) {
   namespace fs = std::filesystem;
+  if (InDeviceNamespace(Path)) return {OutputKind::WriteInto, Path};
+  CheckName(Path);
+  if (std::wstring device = Path.filename().native(); IsDeviceName(device)) {
+    while (device.back() == L' ') device.pop_back();
+    return {OutputKind::WriteInto, L"\\\\.\\" + device};
+  }
   // Windows' limit on the reparse points one name passes through.
   constexpr int kMostLinks = 63;
   fs::path file = fs::absolute(Path).lexically_normal();
@@ -48,7 +127,12 @@ OutputTarget ResolveOutput(const std::filesystem::path& Path) {
     if (links == kMostLinks) throw std::system_error(ERROR_CANT_RESOLVE_FILENAME, std::system_category());
     file = (file.parent_path() / fs::read_symlink(file)).lexically_normal();
   }
-  return {fs::weakly_canonical(file), std::nullopt};
+  file = fs::weakly_canonical(file);
+  const fs::file_status status = fs::status(file);
+  if (fs::is_directory(status) || !file.has_filename()) return {OutputKind::Folder, file};
+  if (fs::exists(status) && !fs::is_regular_file(status)) return {OutputKind::WriteInto, file};
+  if (!fs::is_directory(file.parent_path())) throw std::system_error(ERROR_PATH_NOT_FOUND, std::system_category());
+  return {OutputKind::Replace, file};
 }
 
 // Text still in the C library's buffers was printed first, so it goes first.
@@ -59,9 +143,14 @@ void WriteThrough(int Descriptor, std::span<const std::byte> Bytes) {
   WriteAll(file, Bytes);
 }
 
+// A pipe whose every instance is taken is waited for, as a writer into a FIFO waits for room.
 void WriteInto(const std::filesystem::path& Path, std::span<const std::byte> Bytes) {
-  const HANDLE file = CreateFileW(Path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = INVALID_HANDLE_VALUE;
+  do {
+    file = CreateFileW(Path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+  } while (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_PIPE_BUSY &&
+           WaitNamedPipeW(Path.c_str(), NMPWAIT_WAIT_FOREVER));
   if (file == INVALID_HANDLE_VALUE) ThrowLastError();
   try {
     WriteAll(file, Bytes);

@@ -2,7 +2,10 @@
 // it end. Each system implements it in one file: ProcessLinux.cpp, ProcessWindows.cpp.
 #pragma once
 
+#include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace framework::process {
 
@@ -14,8 +17,21 @@ void AttachConsole();
 // screensaver has neither a console nor a file or pipe to write to.
 bool StandardErrorGoesSomewhere();
 
-// The program's file name, without folder or extension, as the user started it.
+// The program's file name, without folder or extension, as the user started it, in UTF-8.
 std::string ProgramName();
+
+// The arguments after the program's name, in UTF-8 whatever the system's code page: Windows
+// hands a program its arguments in that code page, which cannot spell every name, so they are
+// taken again from its UTF-16 command line. Count and Values are main's.
+std::vector<std::string> Arguments(int Count, char** Values);
+
+// Writes Text, UTF-8, to Stream: a Windows console is given it as UTF-16, which it shows
+// whatever its code page; anything else (a file, a pipe, a Linux terminal) the bytes.
+void Print(std::FILE* Stream, std::string_view Text);
+
+// A message box captioned with the program's name, for a failure that has nowhere else to be
+// said, where StandardErrorGoesSomewhere is false; returns once it is closed.
+void ShowFailure(const std::string& Text);
 
 // As the run starts: from then on the system's quit requests (SIGINT and SIGTERM; Ctrl+C,
 // Ctrl+Break and closing the console) are caught, so that a run ends the way a closed window

@@ -47,6 +47,13 @@ bool StandardErrorGoesSomewhere() { return true; }
 
 std::string ProgramName() { return program_invocation_short_name; }
 
+std::vector<std::string> Arguments(int Count, char** Values) { return {Values + 1, Values + Count}; }
+
+void Print(std::FILE* Stream, std::string_view Text) { std::fwrite(Text.data(), 1, Text.size(), Stream); }
+
+// Standard error always goes somewhere.
+void ShowFailure(const std::string&) {}
+
 // A signal the shell has the program ignore stays ignored. Without SA_RESTART, a request also
 // ends a wait that would not end by itself, as for a reader on a pipe the program writes into.
 void CatchQuitRequests() {

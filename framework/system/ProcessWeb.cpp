@@ -11,6 +11,12 @@ bool StandardErrorGoesSomewhere() { return true; }
 
 std::string ProgramName() { return "Sylvaro"; }
 
+std::vector<std::string> Arguments(int Count, char** Values) { return {Values + 1, Values + Count}; }
+
+void Print(std::FILE* Stream, std::string_view Text) { std::fwrite(Text.data(), 1, Text.size(), Stream); }
+
+void ShowFailure(const std::string&) {}
+
 void CatchQuitRequests() {}
 
 bool QuitRequestCaught() { return false; }

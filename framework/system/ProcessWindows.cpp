@@ -1,9 +1,17 @@
+#include <io.h>
 #include <windows.h>
+// After windows.h, whose declarations it uses.
+#include <shellapi.h>
 
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "system/Utf8Path.h"
 
 #include "system/Process.h"
 
@@ -43,6 +51,21 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
   return TRUE;
 }
 
+std::wstring Wide(std::string_view text) {
+  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  return wide;
+}
+
+std::string Utf8(std::wstring_view wide) {
+  const int length =
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length, nullptr, nullptr);
+  return text;
+}
+
 }  // namespace
 
 void AttachConsole() {
@@ -61,7 +84,33 @@ std::string ProgramName() {
   wchar_t path[MAX_PATH];
   const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
   if (length == 0 || length == MAX_PATH) return "Sylvaro";
-  return std::filesystem::path(path).stem().string();
+  return files::Utf8(std::filesystem::path(path).stem());
+}
+
+std::vector<std::string> Arguments(int, char**) {
+  int count = 0;
+  const std::unique_ptr<LPWSTR, decltype(&LocalFree)> wide(CommandLineToArgvW(GetCommandLineW(), &count), LocalFree);
+  std::vector<std::string> arguments;
+  for (int i = 1; wide && i < count; ++i) arguments.push_back(Utf8(wide.get()[i]));
+  return arguments;
+}
+
+// A console shows bytes in its own code page, so it is given the letters themselves.
+void Print(std::FILE* Stream, std::string_view Text) {
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(Stream)));
+  DWORD mode = 0;
+  if (handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) {
+    std::fwrite(Text.data(), 1, Text.size(), Stream);
+    return;
+  }
+  std::fflush(Stream);
+  const std::wstring wide = Wide(Text);
+  DWORD written = 0;
+  WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+}
+
+void ShowFailure(const std::string& Text) {
+  MessageBoxW(nullptr, Wide(Text).c_str(), Wide(ProgramName()).c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
 // Until a handler is set, Windows ends the program at once on a quit request.

@@ -20,6 +20,8 @@ LINUX_APP=$(realpath "$1")
 CLOSE_WINDOW=$(realpath "$2")
 BUILDS=$(realpath "$3")
 readonly LINUX_APP CLOSE_WINDOW BUILDS
+PIPE_READER=$(realpath "$(dirname "${BASH_SOURCE[0]}")/windows/pipe_reader.c")
+readonly PIPE_READER
 
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -219,16 +221,23 @@ find_box() {
   [[ -n $box ]]
 }
 
-# Started as Explorer starts it, with no console and nowhere for standard error to go, the
-# program that cannot draw says so in a box captioned "Sylvaro", and ends once it is closed.
-check_nothing_draws_box() {
-  local what="x86_64 started with no console: where nothing can draw, a box captioned \"Sylvaro\" says so"
-  local shot=$WORKDIR/box.png size
+# start_console_less NAME SETTING ARG...: the 64-bit program started as Explorer starts it, with
+# no console and nowhere for standard error to go, in an environment with SETTING (NAME=VALUE);
+# Wine's trace of message boxes, in NAME.err, shows what a box says.
+start_console_less() {
+  local name=$1 setting=$2
+  shift 2
   bounded "$WINE_S" wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
-  MESA_GL_VERSION_OVERRIDE=3.0 start_program box wine start /wait /unix "$BUILDS/x86_64/Sylvaro.exe" --offscreen \
-    --frames 2 </dev/null
+  start_program "$name" env "$setting" WINEDEBUG=trace+msgbox wine start /wait /unix "$BUILDS/x86_64/Sylvaro.exe" \
+    "$@" </dev/null
+}
+
+# judge_box WHAT NAME STATUS WORDS: the run started as NAME says why it ends in a box captioned
+# "Sylvaro" with words that begin with WORDS, and ends with STATUS once the box is closed.
+judge_box() {
+  local what="x86_64 started with no console: $1" name=$2 expected=$3 words=$4 shot=$WORKDIR/$2.png size
   if ! wait_until "$WINE_S" find_box; then
-    fail "$what" "none within $WINE_S s"
+    fail "$what, in a box captioned \"Sylvaro\"" "none within $WINE_S s"
     stop_app
     return
   fi
@@ -236,16 +245,75 @@ check_nothing_draws_box() {
   # A message box, not a meadow: small.
   size=$(convert "$shot" -format '%w %h' info: 2>/dev/null) || true
   if [[ $size =~ ^([0-9]+)\ ([0-9]+)$ ]] && ((BASH_REMATCH[1] < 640 && BASH_REMATCH[2] < 400)); then
-    pass "$what ($size pixels)"
+    pass "$what, in a box captioned \"Sylvaro\" ($size pixels)"
   else
-    fail "$what" "the window is \"$size\" pixels"
+    fail "$what, in a box captioned \"Sylvaro\"" "the window is \"$size\" pixels"
   fi
   bounded "$CALL_S" "$CLOSE_WINDOW" "$box" || true
   if ends_within 30; then
-    expect_that "x86_64 started with no console: once the box is closed, it ends with status 1" "status $exit_status" \
-      test "$exit_status" = 1
+    expect_that "$what: once the box is closed, it ends with status $expected" "status $exit_status" \
+      test "$exit_status" = "$expected"
   else
-    fail "x86_64 started with no console: once the box is closed, it ends" "still running after 30 s"
+    fail "$what: once the box is closed, it ends" "still running after 30 s"
+  fi
+  # The trace doubles a backslash.
+  expect_that "$what: the box says \"$words\"" "$(grep -m1 MSGBOX "$WORKDIR/$name.err")" \
+    grep -qF -- "L\"${words//\\/\\\\}" "$WORKDIR/$name.err"
+}
+
+# check_box_for_line WHAT STATUS SETTING ARG...: run with ARG... in an environment with SETTING,
+# the program says in its box the words of the line a console shows.
+check_box_for_line() {
+  local what=$1 expected=$2 setting=$3 words
+  shift 3
+  (export "${setting?}" && run_windows x86_64 box-console "$@")
+  words=$(sed -n 's/\r$//; s/^Sylvaro: //p' "$WORKDIR/box-console.err")
+  if [[ -z $words ]]; then
+    fail "x86_64 started with no console: $what" "the console run said nothing: $(head -c 300 "$WORKDIR/box-console.out")"
+    return
+  fi
+  start_console_less box "$setting" "$@"
+  # The trace ends the words with a quote, or with dots after its first 200 characters or so.
+  if ((${#words} <= 100)); then words+='"'; else words=${words:0:100}; fi
+  judge_box "$what" box "$expected" "$words"
+}
+
+# An output whose folder goes while the window is open cannot be written once it is closed.
+check_box_for_failed_write() {
+  local folder=$WORKDIR/going shot
+  # Started so, the program's folder is not this one: the name says where, on Wine's drive for /.
+  shot="Z:${folder//\//\\}\\x.png"
+  mkdir -p "$folder"
+  start_console_less box-write SYLVARO_UNUSED=0 --screenshot "$shot"
+  window=""
+  if ! wait_until "$WINE_S" find_window --name '^Sylvaro$'; then
+    fail "x86_64 started with no console: an output it cannot write" "no window within $WINE_S s"
+    stop_app
+    return
+  fi
+  rm -r "$folder"
+  bounded "$CALL_S" "$CLOSE_WINDOW" "$window" || true
+  # The meadow's window goes first, so that the box is the window captioned "Sylvaro" left.
+  wait_until 30 not_shown "$window" || true
+  judge_box "an output it cannot write" box-write 1 "cannot write $shot: "
+}
+
+not_shown() { ! sylvaro_windows | grep -qx "$1"; }
+
+check_boxes() {
+  check_box_for_line "where nothing can draw" 1 MESA_GL_VERSION_OVERRIDE=3.0 --offscreen --frames 2
+  check_box_for_line "a bad option" 2 SYLVARO_UNUSED=0 --frames many
+  check_box_for_failed_write
+}
+
+# Windows has no root window: one line says so, once.
+check_root() {
+  run_windows x86_64 root --root --frames 1
+  if ((status == 1)) && one_line "$WORKDIR/root.err" && (($(grep -o "root window" "$WORKDIR/root.err" | wc -l) == 1)); then
+    pass "x86_64: --root ends with status 1 and one line that says why once"
+  else
+    fail "x86_64: --root ends with status 1 and one line that says why once" \
+      "status $status: $(head -c 300 "$WORKDIR/root.err")"
   fi
 }
 
@@ -255,6 +323,121 @@ check_bad_option() {
     pass "x86_64: a bad option gives one line and status 2"
   else
     fail "x86_64: a bad option gives one line and status 2" "status $status: $(head -c 300 "$WORKDIR/bad.err")"
+  fi
+}
+
+# --- output names --------------------------------------------------------------
+
+# run_in FOLDER NAME ARG...: the 64-bit program run in FOLDER as run_windows runs it, its
+# arguments taken from a UTF-8 command line, as a terminal hands them over.
+run_in() {
+  local folder=$1 name=$2
+  shift 2
+  status=0
+  (cd "$folder" && LC_ALL=C.UTF-8 bounded "$WINE_S" wine "$BUILDS/x86_64/Sylvaro.exe" "$@") \
+    >"$WORKDIR/$name.out" 2>"$WORKDIR/$name.err" || status=$?
+}
+
+# listing FOLDER: what FOLDER holds, its names on one line.
+listing() { find "$1" -mindepth 1 -printf '%P\n' | sort | tr '\n' ' '; }
+
+# refused WHAT FOLDER NAME ARG...: the run is refused before anything is drawn (status 2, the
+# parser's), in one line, and leaves FOLDER as it found it.
+refused() {
+  local what=$1 folder=$2 name=$3 before
+  shift 3
+  before=$(listing "$folder")
+  run_in "$folder" "$name" "$@"
+  if ((status == 2)) && one_line "$WORKDIR/$name.err" && [[ $(listing "$folder") == "$before" ]]; then
+    pass "$what"
+  else
+    fail "$what" "status $status: $(head -c 300 "$WORKDIR/$name.err"); in the folder: $(listing "$folder")"
+  fi
+}
+
+# Windows takes a name whatever its letter case, so two outputs that differ only in case are one
+# file, even before either is there.
+check_letter_case() {
+  local folder=$WORKDIR/case
+  mkdir -p "$folder"
+  refused "x86_64: --screenshot out.png --dump-scene OUT.PNG in an empty folder is refused, nothing written" \
+    "$folder" case --offscreen --frames 1 --screenshot out.png --dump-scene OUT.PNG
+  expect "x86_64: the refusal names --dump-scene" grep -q -- "--dump-scene: 'OUT.PNG'" "$WORKDIR/case.err"
+}
+
+# Names beyond ASCII arrive, are written and are said as they were given.
+check_names_beyond_ascii() {
+  local folder=$WORKDIR/letters
+  mkdir -p "$folder/dossié"
+  run_in "$folder" letters --offscreen --seed 5 --frames 1 --screenshot mé.png --dump-scene 草原😀.json
+  if ((status == 0)) && [[ $(file -b "$folder/mé.png") == PNG* ]] && jq -e .frames "$folder/草原😀.json" >/dev/null; then
+    pass "x86_64: --screenshot mé.png --dump-scene 草原😀.json write those two names"
+  else
+    fail "x86_64: --screenshot mé.png --dump-scene 草原😀.json write those two names" \
+      "status $status: $(head -c 300 "$WORKDIR/letters.err"); in the folder: $(listing "$folder")"
+  fi
+  run_in "$folder" letters-folder --offscreen --frames 1 --dump-scene 'dossié\scène.json'
+  expect_that "x86_64: --dump-scene 'dossié\scène.json' writes into the folder dossié" \
+    "status $status: $(head -c 300 "$WORKDIR/letters-folder.err")" test -s "$folder/dossié/scène.json"
+  refused "x86_64: a folder not there, under dossié, is refused" "$folder" letters-missing --offscreen --frames 1 \
+    --screenshot 'dossié\nulle-part\é.png'
+  expect "x86_64: the refusal spells 'dossié\nulle-part\é.png' as given" \
+    grep -qF "'dossié\nulle-part\é.png'" "$WORKDIR/letters-missing.err"
+}
+
+ended() { ! kill -0 "$1" 2>/dev/null; }
+
+# lock_folder FOLDER: makes FOLDER one nobody may write in. Root writes in any folder its mode
+# forbids, though not in one marked immutable, where the file system has the mark.
+lock_folder() {
+  if ((EUID == 0)); then chattr +i "$1" 2>/dev/null; else chmod 555 "$1"; fi
+}
+
+# Names that Windows keeps for devices or does not take are refused before the run, as is a
+# folder nobody may write in; a device or a pipe named alone is written into.
+check_bad_names() {
+  local folder=$WORKDIR/names name n=0
+  mkdir -p "$folder"
+  for name in nul.json LPT1.txt Aux.png 'a?b.json' 'a*b.json' 'a|b.json' 'a<b.json' 'a"b.json' 'a:b.json' \
+    $'a\tb.json'; do
+    n=$((n + 1))
+    refused "x86_64: --dump-scene ${name@Q} is refused before the run" "$folder" "name-$n" --offscreen --frames 1 \
+      --dump-scene "$name"
+  done
+  run_in "$folder" nul --offscreen --frames 1 --screenshot NUL
+  expect_that "x86_64: --screenshot NUL is written into the device, and no file is made" \
+    "status $status: $(head -c 300 "$WORKDIR/nul.err"); in the folder: $(listing "$folder")" \
+    test "$status" = 0 -a -z "$(listing "$folder")"
+  refused "x86_64: a pipe that is not there is refused before the run" "$folder" no-pipe --offscreen --frames 1 \
+    --dump-scene '\\.\pipe\sylvaro-nobody'
+
+  local what='x86_64: --dump-scene \\.\pipe\NAME is written into the pipe' reader
+  if ! x86_64-w64-mingw32-gcc-posix -O2 -Wall -Wextra -Werror -o "$WORKDIR/pipe_reader.exe" "$PIPE_READER" \
+    2>"$WORKDIR/pipe-build.err"; then
+    fail "$what" "the reader does not build: $(head -c 300 "$WORKDIR/pipe-build.err")"
+  else
+    (cd "$WORKDIR" && exec wine pipe_reader.exe sylvaro-e2e piped.json) >"$WORKDIR/reader.out" \
+      2>"$WORKDIR/reader.err" &
+    reader=$!
+    if ! wait_until "$WINE_S" line_written "$WORKDIR/reader.out"; then
+      fail "$what" "the reader did not start: $(head -c 300 "$WORKDIR/reader.err")"
+    else
+      run_in "$folder" pipe --offscreen --frames 1 --dump-scene '\\.\pipe\sylvaro-e2e'
+      wait_until 60 ended "$reader" || true
+      expect_that "$what" "status $status: $(head -c 300 "$WORKDIR/pipe.err" "$WORKDIR/reader.err")" \
+        jq -e .frames "$WORKDIR/piped.json" >/dev/null
+    fi
+    kill "$reader" 2>/dev/null || true
+  fi
+
+  local locked=$WORKDIR/locked
+  mkdir -p "$locked"
+  if lock_folder "$locked"; then
+    refused "x86_64: an output in a folder nobody may write in is refused before the run" "$locked" locked \
+      --offscreen --frames 1 --screenshot x.png
+    chattr -i "$locked" 2>/dev/null || true
+  else
+    echo "# skip: no folder here can be made one that nobody may write in"
   fi
 }
 
@@ -295,6 +478,42 @@ check_window() {
   fi
 }
 
+# At 144 DPI a logical unit is 1.5 pixels: a client area the user made 700 pixels wide, which no
+# whole number of units gives, comes back from full screen as it was.
+check_full_screen_round_trip() {
+  local what="x86_64 at 144 DPI: a client area of 700x540 pixels comes back from full screen as it was" size
+  bounded "$WINE_S" wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+  if ! wait_until 30 test -z "$(sylvaro_windows)"; then
+    fail "$what" "the last run's window is still there"
+    return
+  fi
+  start_program round-trip wine "$BUILDS/x86_64/Sylvaro.exe"
+  window=""
+  if ! wait_until "$WINE_S" find_window --name '^Sylvaro$'; then
+    fail "$what" "no window within $WINE_S s"
+    stop_app
+    return
+  fi
+  xdotool windowsize "$window" 700 540 || true
+  if ! wait_until 30 sized "$window" 700x540; then
+    fail "$what" "resized by hand, it is $(window_size "$window")"
+  else
+    xdotool windowfocus --sync "$window" key F11 || true
+    if ! wait_until 30 sized "$window" "$(window_size root)"; then
+      fail "$what" "F11 left it $(window_size "$window")"
+    else
+      xdotool key F11 || true
+      wait_until 30 sized "$window" 700x540 || true
+      size=$(window_size "$window")
+      expect_that "$what" "it is $size" test "$size" = 700x540
+    fi
+  fi
+  bounded "$CALL_S" "$CLOSE_WINDOW" "$window" || true
+  ends_within 30 || fail "x86_64 at 144 DPI: a close request ends the window's run" "still running after 30 s"
+}
+
+sized() { [[ $(window_size "$1") == "$2" ]]; }
+
 # Wine's 32-bit loader, run as a program, answers at once where 32-bit x86 code runs: natively
 # where the kernel runs it, or through the qemu-i386 registered with binfmt_misc, which then
 # takes such programs before the kernel's own loader does.
@@ -325,15 +544,20 @@ main() {
   echo "# Wine prefix made in $(($(now_ms) - started)) ms"
 
   check_bad_option
+  check_letter_case
+  check_names_beyond_ascii
+  check_bad_names
   local renderer
   for renderer in direct3d11 opengl; do
     check_twin_run x86_64 120 "$renderer"
     check_window 96 640 480 "$renderer"
     check_window 144 960 720 "$renderer"
   done
+  check_full_screen_round_trip
   check_without_direct3d
   check_nothing_draws
-  check_nothing_draws_box
+  check_boxes
+  check_root
   started=$(now_ms)
   check_i686_runs
   echo "# the i686 run took $(($(now_ms) - started)) ms"

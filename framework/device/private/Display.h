@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "core/Surface.h"
 #include "device/RunOptions.h"
 
 struct SDL_Window;
@@ -35,10 +36,6 @@ void IgnoreDrops(SDL_Window* Window);
 // Where no box can be shown, Text goes to standard output instead.
 void ShowMessage(const std::string& Caption, const std::string& Text, std::optional<std::uintptr_t> Owner);
 
-// An error box captioned Caption, for a failure that has nowhere else to be said; returns once
-// it is closed.
-void ShowFailure(const std::string& Caption, const std::string& Text);
-
 // Before the window is first shown: its place is the window manager's to choose, as for any
 // window that asks for none. SDL centres such a window, and on X11 marks that place as the
 // user's own, which window managers keep.
@@ -47,6 +44,10 @@ void LeavePlacementToWindowManager(SDL_Window* Window);
 // Window-size units per logical unit, where SDL does not scale the window itself (X11, whose
 // desktops state their scale in the Xft.dpi resource or GDK_SCALE). 1 elsewhere.
 double WindowScale(SDL_Window* Window);
+
+// After the window has left full screen: its client area as it was before, Pixels, where SDL
+// gives it back a pixel off, as it does where a logical unit is not a whole number of pixels.
+void RestoreClientPixels(SDL_Window* Window, TSize Pixels);
 
 // Drawing into a window another program made, which SDL takes as it is. Before SDL takes it:
 // why Host cannot be drawn in, or nothing when it can.
