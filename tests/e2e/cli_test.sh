@@ -348,22 +348,27 @@ check_replaced_files() {
     test "$(<"$dir/s.png") $(entries "$dir" | tr '\n' ' ')" = "old s.png "
 }
 
-# A signal that ends the program while its output is being put on the disk takes the hidden
-# temporary file with it. strace sends SIGPIPE, which no write of the program's could raise
-# there, as the program asks for the temporary file's fsync, so the file is sure to be there.
+# A signal that ends the program while its output is being written takes the hidden temporary
+# file with it, whatever the signal: SIGPIPE, and those whose default ends a program though no
+# one thinks of them, SIGVTALRM and a real-time one. strace sends each, which no write of the
+# program's could raise there, as the program asks to write the temporary file or to put it on
+# the disk, so the file is sure to be there.
 check_signal_while_writing() {
-  local dir=$WORKDIR/piped
-  mkdir -p "$dir"
-  status=0
-  (cd "$dir" && exec env -u DISPLAY -u WAYLAND_DISPLAY timeout "$RUN_LIMIT" \
-    strace -f -o /dev/null -e trace=fsync -e inject=fsync:signal=PIPE \
-    "$APP" --offscreen --frames 0 --dump-scene d.json) 2>"$WORKDIR/piped.err" || status=$?
-  if ((status != 128 + $(kill -l PIPE))); then
-    fail "SIGPIPE as the dump is put on the disk ends the run" "status $status; $(head -c 300 "$WORKDIR/piped.err")"
-  else
-    pass "SIGPIPE as the dump is put on the disk ends the run"
-  fi
-  expect "and leaves nothing in the folder, the hidden temporary file included" test -z "$(entries "$dir")"
+  local call name number dir
+  for call in write:PIPE write:VTALRM write:RTMIN+3 fsync:PIPE; do
+    name=${call#*:}
+    number=$(kill -l "$name")
+    dir=$WORKDIR/signalled-${call/:/-}
+    mkdir -p "$dir"
+    status=0
+    (cd "$dir" && exec env -u DISPLAY -u WAYLAND_DISPLAY timeout "$RUN_LIMIT" \
+      strace -f -o /dev/null -e trace="${call%:*}" -e inject="${call%:*}:signal=$number:when=1" \
+      "$APP" --offscreen --frames 0 --dump-scene d.json) 2>"$dir.err" || status=$?
+    expect_that "SIG$name as the dump's ${call%:*} begins ends the run with status $((128 + number))" \
+      "status $status; $(head -c 300 "$dir.err")" test "$status" = $((128 + number))
+    expect_that "and leaves nothing in the folder, the hidden temporary file included" \
+      "left $(entries "$dir" | tr '\n' ' ')" test -z "$(entries "$dir")"
+  done
 }
 
 # Runs writing one file at once each write it whole, and the last to rename wins. Big dumps
