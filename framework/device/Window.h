@@ -36,7 +36,8 @@ class Window {
   // Covering the monitor the window is on, at the desktop's own resolution.
   bool FullScreen() const;
   void SetFullScreen(bool Value);
-  // Neither hidden nor minimised: something of it may show.
+  // Neither hidden nor minimised, nor larger than its display can show a picture in: something
+  // of it may show.
   bool Shown() const;
 
  private:
@@ -44,6 +45,8 @@ class Window {
   std::uintptr_t fHost = 0;
   // Window-size units per logical unit that SDL does not apply itself.
   double fScale = 1;
+  // The window is too large to show a picture in, and that has been said.
+  mutable bool fSaidTooLarge = false;
 };
 
 }  // namespace framework

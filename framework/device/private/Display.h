@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "core/Surface.h"
 #include "device/RunOptions.h"
 
 struct SDL_Window;
@@ -47,6 +48,13 @@ void LeavePlacementToWindowManager(SDL_Window* Window);
 // Window-size units per logical unit, where SDL does not scale the window itself (X11, whose
 // desktops state their scale in the Xft.dpi resource or GDK_SCALE). 1 elsewhere.
 double WindowScale(SDL_Window* Window);
+
+// Whether a picture the size of the window, as the display server has it now, can be shown in
+// it; when it cannot, nothing is to be shown there, and TooLarge says why in a few words. On
+// X11 a software OpenGL driver hands the display server each frame whole, in requests no longer
+// than the server takes; Xlib sends them by calls nested one in the last, so a picture too tall
+// for the request length overruns the stack. Elsewhere every window the system makes can be shown.
+bool CanShowPicture(SDL_Window* Window, std::string* TooLarge);
 
 // Drawing into a window another program made, which SDL takes as it is. Before SDL takes it:
 // why Host cannot be drawn in, or nothing when it can.
