@@ -17,4 +17,6 @@ bool QuitRequestCaught() { return false; }
 
 void LiftQuitDeadline() {}
 
+void AllowForFrame(std::chrono::nanoseconds) {}
+
 }  // namespace framework::process
