@@ -99,6 +99,28 @@ TEST_F(FrameLoopTest, AFixedTickStepsTheClockOncePerFrameAndNeverWaits) {
   EXPECT_EQ(fRenderer.LastFrame.Scenes.size(), 1U) << "the main window's one viewport";
 }
 
+// A quit request's deadline grows with the frames: the loop tells of each turn longer than any
+// before it, its frame's present included, so that a slow frame is not taken for a stuck one.
+TEST_F(FrameLoopTest, EachTurnLongerThanAnyBeforeIsToldOf) {
+  class TSlowRenderer : public NullRenderer {
+   public:
+    explicit TSlowRenderer(std::function<void()> Present) : fTakeTime(std::move(Present)) {}
+    void Present() override { fTakeTime(); }
+
+   private:
+    std::function<void()> fTakeTime;
+  };
+  const std::vector<std::chrono::milliseconds> takes{30ms, 1500ms, 200ms, 1600ms};
+  std::size_t frame = 0;
+  TSlowRenderer renderer([&] { fNow += takes[frame++]; });
+  std::vector<std::chrono::nanoseconds> told;
+  TLoopSettings settings = FixedTick(4);
+  settings.OnLongerTurn = [&told](std::chrono::nanoseconds Took) { told.push_back(Took); };
+  TFrameLoop loop(fForm, fSurface, renderer, settings, [this] { return fNow; });
+  loop.Run();
+  EXPECT_EQ(told, (std::vector<std::chrono::nanoseconds>{30ms, 1500ms, 1600ms}));
+}
+
 // The real clock hands on the time that passed, and the loop sleeps until the next tick is due.
 TEST_F(FrameLoopTest, TheRealClockHandsOnTheTimeThatPassed) {
   TFrameLoop loop = Loop();

@@ -19,8 +19,11 @@ TFrameLoop::TFrameLoop(TForm& Form, TSurface& Surface, TRenderer& Renderer, TLoo
   fOver = fSettings.FrameLimit && *fSettings.FrameLimit <= 0;
 }
 
+// A driver may finish a frame's work only while the next turn waits on the surface, so a turn's
+// whole time, its wait included, is what a frame costs; a wait with nothing to do is short.
 void TFrameLoop::Run() {
   while (!fOver) {
+    const auto turnStart = fNow();
     TSurfaceEvents events;
     try {
       events = fSurface.Pump(NextWait());
@@ -29,6 +32,10 @@ void TFrameLoop::Run() {
       return;
     }
     Turn(events);
+    if (const auto took = fNow() - turnStart; took > fLongestTurn) {
+      fLongestTurn = took;
+      if (fSettings.OnLongerTurn) fSettings.OnLongerTurn(took);
+    }
   }
 }
 

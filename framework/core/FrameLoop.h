@@ -30,6 +30,9 @@ struct TLoopSettings {
   bool EndOnInput = false;
   // Finish each frame on the device and keep its time, for the run's figures.
   bool TimeFrames = false;
+  // Told of each turn of Run that took longer than any before it, from its wait on the surface
+  // to its frame's present: how long the run may take to answer a quit request.
+  std::function<void(std::chrono::nanoseconds)> OnLongerTurn;
 };
 
 class TFrameLoop {
@@ -89,6 +92,7 @@ class TFrameLoop {
   TFrameRecorder fRecorder;
   TFrameStats fStats;
   long long fFrameCount = 0;
+  TClock::duration fLongestTurn{};
   bool fOver = false;
   std::string fError;
 };

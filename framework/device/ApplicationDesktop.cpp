@@ -81,7 +81,9 @@ void TApplication::Run() {
 
 void TApplication::RunMainForm() {
   // The place goes as the run ends: a window closes before the outputs are written.
-  const auto run = std::make_unique<TMainRun>(OpenDevice(fOptions, *fMainForm), *fMainForm, fOptions.Loop);
+  TLoopSettings loop = fOptions.Loop;
+  loop.OnLongerTurn = &process::AllowForFrame;
+  const auto run = std::make_unique<TMainRun>(OpenDevice(fOptions, *fMainForm), *fMainForm, loop);
   run->Loop.Run();
   EndRun(*run);
 }

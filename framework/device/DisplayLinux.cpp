@@ -247,6 +247,46 @@ double WindowScale(SDL_Window* Window) {
   return dpi > 0 ? dpi / kReferenceDpi : 1;
 }
 
+namespace {
+
+// Of the display server's request length, what Xlib puts in one PutImage request, in 4-byte
+// units, and the request's own header in bytes.
+constexpr long kMostPutImageUnits = 65536;
+constexpr long kPutImageHeader = 24;
+// PutImage requests Xlib may send for one picture, one nested call each: the tallest pictures a
+// main thread's stack of 8 MiB was seen to take sent some 15,000; one of 32,767 overran it.
+constexpr long kMostPutImages = 8192;
+// X11 places a picture's rows and columns at 16-bit coordinates.
+constexpr long kLargestSide = 32767;
+
+}  // namespace
+
+bool CanShowPicture(SDL_Window* Window, std::string* TooLarge) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(Window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  Display* display = info.info.x11.display;
+  ::Window root = None;
+  int x = 0;
+  int y = 0;
+  unsigned width = 0;
+  unsigned height = 0;
+  unsigned border = 0;
+  unsigned depth = 0;
+  if (!XGetGeometry(display, info.info.x11.window, &root, &x, &y, &width, &height, &border, &depth)) return true;
+  const long requestUnits =
+      XExtendedMaxRequestSize(display) > 0 ? XExtendedMaxRequestSize(display) : XMaxRequestSize(display);
+  const long requestBytes = std::min(requestUnits, kMostPutImageUnits) * 4 - kPutImageHeader;
+  const long rowBytes = static_cast<long>(width) * 4;
+  const long rowsPerRequest = std::max(requestBytes / std::max(rowBytes, 1L), 1L);
+  const long requests = (static_cast<long>(height) + rowsPerRequest - 1) / rowsPerRequest;
+  if (width <= kLargestSide && height <= kLargestSide && requests <= kMostPutImages) return true;
+  if (TooLarge)
+    *TooLarge = std::to_string(width) + "x" + std::to_string(height) +
+                " pixels is more than the X display takes in one picture";
+  return false;
+}
+
 std::optional<std::string> HostWindowFault(std::uintptr_t Host) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return DisplayNotOpened();

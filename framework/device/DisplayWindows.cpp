@@ -74,6 +74,10 @@ void ShowMessage(const std::string& Caption, const std::string& Text, std::optio
     process::Print(stdout, Text + "\n");
 }
 
+// A swap chain or a pixel format of the window's own size is the driver's to make: it fails,
+// and says so, rather than overrunning anything.
+bool CanShowPicture(SDL_Window*, std::string*) { return true; }
+
 std::optional<std::string> HostWindowFault(std::uintptr_t Host) {
   if (!IsWindow(reinterpret_cast<HWND>(Host))) return "there is no such window";
   return {};

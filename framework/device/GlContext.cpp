@@ -5,6 +5,7 @@
 #include <string>
 
 #include "device/DeviceError.h"
+#include "private/Display.h"
 
 namespace framework {
 
@@ -16,7 +17,10 @@ WindowGlContext::WindowGlContext(SDL_Window* Window) : fWindow(Window), fContext
 
 WindowGlContext::~WindowGlContext() { SDL_GL_DeleteContext(fContext); }
 
+// The window may have grown since the frame began, beyond what its display can show a picture
+// in; the driver would size the window's framebuffer to it all the same.
 std::optional<TSize> WindowGlContext::WindowPixels() const {
+  if (!display::CanShowPicture(fWindow, nullptr)) return std::nullopt;
   TSize size;
   SDL_GL_GetDrawableSize(fWindow, &size.Width, &size.Height);
   return size;

@@ -14,7 +14,8 @@ namespace framework {
 class GlContext {
  public:
   virtual ~GlContext() = default;
-  // The pixel size of the window's own framebuffer; nothing offscreen.
+  // The pixel size of the window's own framebuffer; nothing offscreen, or where the window is
+  // too large for its display to show a picture in.
   virtual std::optional<TSize> WindowPixels() const = 0;
   // Shows what was drawn into the window's framebuffer.
   virtual void Swap() = 0;

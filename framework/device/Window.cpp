@@ -9,6 +9,7 @@
 
 #include "device/DeviceError.h"
 #include "private/Display.h"
+#include "system/Diagnostics.h"
 
 namespace framework {
 
@@ -106,10 +107,17 @@ void Window::SetFullScreen(bool Value) {
   if (!Value && was && fWindowedPixels.Width > 0) display::RestoreClientPixels(fWindow, fWindowedPixels);
 }
 
-// A host window SDL took while it was unmapped is neither shown nor hidden until it maps.
+// A host window SDL took while it was unmapped is neither shown nor hidden until it maps. A
+// window grown beyond what its display can show a picture in shows nothing, as a hidden one,
+// until it is smaller again; the first turn it is too large says so.
 bool Window::Shown() const {
   const Uint32 flags = SDL_GetWindowFlags(fWindow);
-  return (flags & SDL_WINDOW_SHOWN) != 0 && (flags & SDL_WINDOW_MINIMIZED) == 0;
+  if ((flags & SDL_WINDOW_SHOWN) == 0 || (flags & SDL_WINDOW_MINIMIZED) != 0) return false;
+  std::string tooLarge;
+  const bool showable = display::CanShowPicture(fWindow, &tooLarge);
+  if (!showable && !fSaidTooLarge) Report("showing nothing while the window is too large: " + tooLarge);
+  fSaidTooLarge = !showable;
+  return showable;
 }
 
 }  // namespace framework

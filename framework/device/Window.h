@@ -36,7 +36,8 @@ class Window {
   // Covering the monitor the window is on, at the desktop's own resolution.
   bool FullScreen() const;
   void SetFullScreen(bool Value);
-  // Neither hidden nor minimised: something of it may show.
+  // Neither hidden nor minimised, nor larger than its display can show a picture in: something
+  // of it may show.
   bool Shown() const;
 
  private:
@@ -46,6 +47,8 @@ class Window {
   double fScale = 1;
   // The client area before the window last went full screen, to go back to.
   TSize fWindowedPixels;
+  // The window is too large to show a picture in, and that has been said.
+  mutable bool fSaidTooLarge = false;
 };
 
 }  // namespace framework

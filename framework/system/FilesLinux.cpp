@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,27 +38,82 @@ void WriteAll(int descriptor, std::span<const std::byte> bytes) {
 std::array<char, PATH_MAX> gTemporaryPath{};
 volatile std::sig_atomic_t gHasTemporary = 0;
 
-void RemoveTemporaryAndEnd(int signal) {
-  RemoveTemporaryFileFromSignalHandler();
-  // SA_RESETHAND has restored the default: once this returns, the signal ends the program.
-  std::raise(signal);
+// What each signal did before the guard, which it does still.
+std::array<struct sigaction, NSIG> gGuarded{};
+std::array<bool, NSIG> gIsGuarded{};
+
+bool EndsProgram(int signal) {
+  struct sigaction now {};
+  sigset_t pending;
+  return sigaction(signal, nullptr, &now) == 0 && now.sa_handler == SIG_DFL && sigpending(&pending) == 0 &&
+         sigismember(&pending, signal) == 1;
 }
 
-// Once, before the first temporary file. Signals that end a program take the temporary file
-// with them; those the program handles or ignores keep their way. A file grown past the size
-// limit (ulimit -f) fails to write with that reason rather than ending the program.
-void GuardTemporaryFiles() {
-  [[maybe_unused]] static const bool guarded = [] {
-    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU}) {
-      struct sigaction action {};
-      if (sigaction(signal, nullptr, &action) != 0 || action.sa_handler != SIG_DFL) continue;
-      action.sa_handler = RemoveTemporaryAndEnd;
-      action.sa_flags = static_cast<int>(SA_RESETHAND);
-      sigaction(signal, &action, nullptr);
-    }
-    std::signal(SIGXFSZ, SIG_IGN);
-    return true;
-  }();
+// The handler found is the program's to keep: it runs as before, and where it has the signal end
+// the program (setting the default back and raising it again, as handlers do that clean up), the
+// temporary file goes first. With none, the signal's default ends the program.
+void RemoveTemporaryAndGoOn(int signal, siginfo_t* info, void* context) {
+  const struct sigaction& found = gGuarded[static_cast<std::size_t>(signal)];
+  if (found.sa_handler == SIG_DFL) {
+    RemoveTemporaryFileFromSignalHandler();
+    ::signal(signal, SIG_DFL);
+    raise(signal);
+    return;
+  }
+  if ((found.sa_flags & SA_SIGINFO) != 0)
+    found.sa_sigaction(signal, info, context);
+  else
+    found.sa_handler(signal);
+  if (EndsProgram(signal)) RemoveTemporaryFileFromSignalHandler();
+}
+
+// Every signal whose default ends the program: not those that by default stop it, let it go on
+// or pass unnoticed, nor SIGKILL, which cannot be caught, nor SIGXFSZ, ignored on purpose. The
+// real-time signals the C library keeps for itself refuse a handler of the program's.
+bool Guardable(int signal) {
+  switch (signal) {
+    case SIGKILL:
+    case SIGSTOP:
+    case SIGCHLD:
+    case SIGCONT:
+    case SIGTSTP:
+    case SIGTTIN:
+    case SIGTTOU:
+    case SIGURG:
+    case SIGWINCH:
+    case SIGXFSZ:
+      return false;
+    default:
+      return true;
+  }
+}
+
+// For each temporary file, around whatever is installed as it is made: every signal that ends the
+// program takes the file with it; those the program handles or ignores keep their way. A file
+// grown past the size limit (ulimit -f) fails to write with that reason rather than ending the
+// program.
+void GuardTemporaryFile() {
+  std::signal(SIGXFSZ, SIG_IGN);
+  for (int signal = 1; signal < NSIG; ++signal) {
+    struct sigaction found {};
+    if (!Guardable(signal) || sigaction(signal, nullptr, &found) != 0 || found.sa_handler == SIG_IGN) continue;
+    const auto index = static_cast<std::size_t>(signal);
+    gGuarded[index] = found;
+    struct sigaction guard {};
+    guard.sa_sigaction = RemoveTemporaryAndGoOn;
+    guard.sa_flags = SA_SIGINFO | (found.sa_flags & (SA_RESTART | SA_ONSTACK));
+    guard.sa_mask = found.sa_mask;
+    gIsGuarded[index] = sigaction(signal, &guard, nullptr) == 0;
+  }
+}
+
+// Once the file is gone or in its place: the signals go back to what they did.
+void LiftGuard() {
+  gHasTemporary = 0;
+  for (int signal = 1; signal < NSIG; ++signal) {
+    const auto index = static_cast<std::size_t>(signal);
+    if (std::exchange(gIsGuarded[index], false)) sigaction(signal, &gGuarded[index], nullptr);
+  }
 }
 
 // As Linux: a name that passes through more links than this fails.
@@ -179,17 +235,25 @@ TemporaryFile::TemporaryFile(std::unique_ptr<Handle> Opened) : fHandle(std::move
 TemporaryFile::TemporaryFile(TemporaryFile&& Other) noexcept = default;
 
 std::optional<TemporaryFile> TemporaryFile::Create(const std::filesystem::path& Path) {
-  GuardTemporaryFiles();
   if (Path.native().size() >= gTemporaryPath.size()) throw std::system_error(ENAMETOOLONG, std::generic_category());
-  // O_EXCL refuses any name that is taken, a dangling link included; O_NOFOLLOW says so twice.
-  const int descriptor = open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
-  if (descriptor < 0) {
-    if (errno == EEXIST) return std::nullopt;
-    ThrowErrno();
-  }
+  GuardTemporaryFile();
   std::ranges::copy(Path.native(), gTemporaryPath.begin());
   gTemporaryPath[Path.native().size()] = '\0';
-  gHasTemporary = 1;
+  // No signal comes between the file appearing and the handlers knowing it is this program's.
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &before);
+  // O_EXCL refuses any name that is taken, a dangling link included; O_NOFOLLOW says so twice.
+  const int descriptor = open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+  const int error = errno;
+  gHasTemporary = descriptor >= 0 ? 1 : 0;
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  if (descriptor < 0) {
+    LiftGuard();
+    if (error == EEXIST) return std::nullopt;
+    throw std::system_error(error, std::generic_category());
+  }
   return TemporaryFile(std::make_unique<Handle>(Handle{Path, descriptor}));
 }
 
@@ -197,7 +261,7 @@ TemporaryFile::~TemporaryFile() {
   if (!fHandle) return;
   if (fHandle->Descriptor >= 0) close(fHandle->Descriptor);
   unlink(fHandle->Path.c_str());
-  gHasTemporary = 0;
+  LiftGuard();
 }
 
 void TemporaryFile::Write(std::span<const std::byte> Bytes) { WriteAll(fHandle->Descriptor, Bytes); }
@@ -217,7 +281,7 @@ void TemporaryFile::Replace(const std::filesystem::path& Target) {
   if (fsync(fHandle->Descriptor) != 0) ThrowErrno();
   if (close(std::exchange(fHandle->Descriptor, -1)) != 0) ThrowErrno();
   if (std::rename(fHandle->Path.c_str(), Target.c_str()) != 0) ThrowErrno();
-  gHasTemporary = 0;
+  LiftGuard();
   fHandle.reset();
 }
 

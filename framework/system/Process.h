@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,12 +39,19 @@ void ShowFailure(const std::string& Text);
 // does, its outputs and figures written. Before, a quit request ends the program at once, as it
 // ends any program.
 //
-// A run that does not read the flag within kSecondsToAnswer of the first request (its display
-// server stopped, or its graphics driver deep in a frame) is ended then, with one line and
-// status 1, its temporary file removed, until LiftQuitDeadline.
+// A run that does not read the flag in time (its display server stopped, or its graphics driver
+// deep in a frame) is ended then, with one line and status 1, its temporary file removed, until
+// LiftQuitDeadline. In time is within a second, or twice the longest frame the run has drawn
+// where that is longer: a slow machine's frame is no stuck driver.
 void CatchQuitRequests();
 bool QuitRequestCaught();
-constexpr unsigned kSecondsToAnswer = 1;
+void AllowForFrame(std::chrono::nanoseconds Took);
+
+// The whole seconds a run whose longest frame took Longest has to answer a quit request.
+constexpr unsigned SecondsToAnswer(std::chrono::nanoseconds Longest) {
+  const auto twice = std::chrono::ceil<std::chrono::seconds>(2 * Longest).count();
+  return twice > 1 ? static_cast<unsigned>(twice) : 1;
+}
 
 // Once the run has heard the request, or ended otherwise: only the outputs are left to write,
 // which end by themselves.

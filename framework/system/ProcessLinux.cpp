@@ -1,6 +1,9 @@
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cerrno>  // program_invocation_short_name
+#include <charconv>
 #include <csignal>
 #include <cstring>
 
@@ -13,21 +16,32 @@ namespace {
 
 volatile std::sig_atomic_t gQuitRequestCaught = 0;
 volatile std::sig_atomic_t gDeadlineLifted = 0;
+// Lock-free, so a signal handler may read it.
+std::atomic<unsigned> gSecondsToAnswer = 1;
+static_assert(std::atomic<unsigned>::is_always_lock_free);
 
 void OnQuitRequest(int) {
-  if (!gQuitRequestCaught && !gDeadlineLifted) alarm(kSecondsToAnswer);
+  if (!gQuitRequestCaught && !gDeadlineLifted) alarm(gSecondsToAnswer);
   gQuitRequestCaught = 1;
+}
+
+void Say(const char* Text, std::size_t Length) {
+  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, Text, Length);
 }
 
 // Only what a signal handler may call: the run is stuck where no flag is read.
 void OnQuitOverdue(int) {
   files::RemoveTemporaryFileFromSignalHandler();
-  static constexpr char kWhy[] =
-      ": asked to end, but the display server or the graphics driver did not answer within a second; "
-      "ending without the outputs\n";
   const char* const program = program_invocation_short_name;
-  [[maybe_unused]] ssize_t written = write(STDERR_FILENO, program, std::strlen(program));
-  written = write(STDERR_FILENO, kWhy, sizeof kWhy - 1);
+  Say(program, std::strlen(program));
+  static constexpr char kAsked[] =
+      ": asked to end, but the display server or the graphics driver did not answer within ";
+  Say(kAsked, sizeof kAsked - 1);
+  std::array<char, 16> digits{};
+  const char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), gSecondsToAnswer.load()).ptr;
+  Say(digits.data(), static_cast<std::size_t>(end - digits.data()));
+  static constexpr char kEnding[] = " s; ending without the outputs\n";
+  Say(kEnding, sizeof kEnding - 1);
   _exit(1);
 }
 
@@ -70,5 +84,7 @@ void LiftQuitDeadline() {
 }
 
 bool QuitRequestCaught() { return gQuitRequestCaught != 0; }
+
+void AllowForFrame(std::chrono::nanoseconds Took) { gSecondsToAnswer = SecondsToAnswer(Took); }
 
 }  // namespace framework::process

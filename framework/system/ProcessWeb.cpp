@@ -23,4 +23,6 @@ bool QuitRequestCaught() { return false; }
 
 void LiftQuitDeadline() {}
 
+void AllowForFrame(std::chrono::nanoseconds) {}
+
 }  // namespace framework::process

@@ -29,6 +29,7 @@ void UseConsoleFor(DWORD handle, FILE* stream, const char* mode) {
 
 std::atomic<bool> gQuitRequestCaught = false;
 std::atomic<bool> gDeadlineLifted = false;
+std::atomic<unsigned> gSecondsToAnswer = 1;
 
 // Started from Explorer, or as a screensaver, standard error goes nowhere.
 bool gStandardErrorReached = true;
@@ -36,11 +37,12 @@ bool gStandardErrorReached = true;
 // Windows runs this on a thread of its own, which can wait for the run to answer.
 BOOL WINAPI OnConsoleEvent(DWORD event) {
   gQuitRequestCaught = true;
-  for (int waited = 0; !gDeadlineLifted && waited < static_cast<int>(kSecondsToAnswer) * 1000; waited += 10) Sleep(10);
+  const unsigned seconds = gSecondsToAnswer;
+  for (unsigned waited = 0; !gDeadlineLifted && waited < seconds * 1000; waited += 10) Sleep(10);
   if (!gDeadlineLifted) {
     const std::string line = ProgramName() +
-                             ": asked to end, but the display or the graphics driver did not answer within a second; "
-                             "ending without the outputs\n";
+                             ": asked to end, but the display or the graphics driver did not answer within " +
+                             std::to_string(seconds) + " s; ending without the outputs\n";
     DWORD written = 0;
     WriteFile(GetStdHandle(STD_ERROR_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
     TerminateProcess(GetCurrentProcess(), 1);
@@ -119,5 +121,7 @@ void CatchQuitRequests() { SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
 bool QuitRequestCaught() { return gQuitRequestCaught; }
 
 void LiftQuitDeadline() { gDeadlineLifted = true; }
+
+void AllowForFrame(std::chrono::nanoseconds Took) { gSecondsToAnswer = SecondsToAnswer(Took); }
 
 }  // namespace framework::process

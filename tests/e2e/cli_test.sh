@@ -348,22 +348,27 @@ check_replaced_files() {
     test "$(<"$dir/s.png") $(entries "$dir" | tr '\n' ' ')" = "old s.png "
 }
 
-# A signal that ends the program while its output is being put on the disk takes the hidden
-# temporary file with it. strace sends SIGPIPE, which no write of the program's could raise
-# there, as the program asks for the temporary file's fsync, so the file is sure to be there.
+# A signal that ends the program while its output is being written takes the hidden temporary
+# file with it, whatever the signal: SIGPIPE, and those whose default ends a program though no
+# one thinks of them, SIGVTALRM and a real-time one. strace sends each, which no write of the
+# program's could raise there, as the program asks to write the temporary file or to put it on
+# the disk, so the file is sure to be there.
 check_signal_while_writing() {
-  local dir=$WORKDIR/piped
-  mkdir -p "$dir"
-  status=0
-  (cd "$dir" && exec env -u DISPLAY -u WAYLAND_DISPLAY timeout "$RUN_LIMIT" \
-    strace -f -o /dev/null -e trace=fsync -e inject=fsync:signal=PIPE \
-    "$APP" --offscreen --frames 0 --dump-scene d.json) 2>"$WORKDIR/piped.err" || status=$?
-  if ((status != 128 + $(kill -l PIPE))); then
-    fail "SIGPIPE as the dump is put on the disk ends the run" "status $status; $(head -c 300 "$WORKDIR/piped.err")"
-  else
-    pass "SIGPIPE as the dump is put on the disk ends the run"
-  fi
-  expect "and leaves nothing in the folder, the hidden temporary file included" test -z "$(entries "$dir")"
+  local call name number dir
+  for call in write:PIPE write:VTALRM write:RTMIN+3 fsync:PIPE; do
+    name=${call#*:}
+    number=$(kill -l "$name")
+    dir=$WORKDIR/signalled-${call/:/-}
+    mkdir -p "$dir"
+    status=0
+    (cd "$dir" && exec env -u DISPLAY -u WAYLAND_DISPLAY timeout "$RUN_LIMIT" \
+      strace -f -o /dev/null -e trace="${call%:*}" -e inject="${call%:*}:signal=$number:when=1" \
+      "$APP" --offscreen --frames 0 --dump-scene d.json) 2>"$dir.err" || status=$?
+    expect_that "SIG$name as the dump's ${call%:*} begins ends the run with status $((128 + number))" \
+      "status $status; $(head -c 300 "$dir.err")" test "$status" = $((128 + number))
+    expect_that "and leaves nothing in the folder, the hidden temporary file included" \
+      "left $(entries "$dir" | tr '\n' ' ')" test -z "$(entries "$dir")"
+  done
 }
 
 # Runs writing one file at once each write it whole, and the last to rename wins. Big dumps
@@ -541,13 +546,34 @@ catches() {
   [[ -n $mask ]] && (((16#$mask >> ($1 - 1)) & 1))
 }
 
+# frame_ms: the slowest frame of a short run on this machine as it is now (a loaded machine, a
+# sanitizer's build draw slower). A run asked to end has twice its longest frame to answer, so
+# the checks that end runs by signal give it as long; on a machine that draws in good time they
+# ask for an answer within 2 s, as always.
+frame_ms=""
+measure_frames() {
+  local figures
+  figures=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout "$RUN_LIMIT" "$APP" --offscreen --tick-ms 10 --frames 5 --stats) || true
+  frame_ms=$(awk '/^frames/ { printf "%d", $7 + 0.5 }' <<<"$figures")
+  [[ -n $frame_ms ]] || frame_ms=$((RUN_LIMIT * 1000 / 5))
+  echo "# the slowest of 5 frames took $frame_ms ms"
+}
+# answer_s: the seconds a run has to end once asked, here.
+answer_s() {
+  local ms=$((2 * frame_ms + 1000))
+  ((ms > 2000)) || ms=2000
+  echo $(((ms + 999) / 1000))
+}
+
 # signal_run SIGNAL NAME WHAT DELAY ARGUMENTS...: one check that SIGNAL, sent
-# DELAY seconds after the program catches it, ends the run with status 0
-# within 2 s; the run happens as sylvaro NAME does it. Returns 1 when the
-# check failed.
+# DELAY seconds after the program catches it (or once it has had time for a few frames, where
+# that is longer), ends the run with status 0 within answer_s; the run happens as sylvaro NAME
+# does it. Returns 1 when the check failed.
 signal_run() {
-  local name=$1 folder=$2 what=$3 delay=$4 number started elapsed code=0 fault=""
+  local name=$1 folder=$2 what=$3 delay=$4 number started elapsed code=0 fault="" answer
   shift 4
+  answer=$(answer_s)
+  ((delay * 1000 >= 3 * frame_ms)) || delay=$(((3 * frame_ms + 999) / 1000))
   mkdir -p "$WORKDIR/$folder"
   start_program "$folder" env -C "$WORKDIR/$folder" -u DISPLAY -u WAYLAND_DISPLAY "$APP" "$@"
   number=$(kill -l "$name")
@@ -562,8 +588,8 @@ signal_run() {
     sleep "$delay"
     started=$(now_ms)
     kill "-$name" "$app_pid"
-    if ! wait_until 2 has_ended; then
-      fault="still running after 2 s"
+    if ! wait_until "$answer" has_ended; then
+      fault="still running after $answer s"
     else
       elapsed=$(($(now_ms) - started))
       wait "$app_pid" || code=$?
@@ -575,17 +601,17 @@ signal_run() {
     fail "$what" "$fault"
     return 1
   fi
-  pass "$what ($elapsed ms)"
+  pass "$what ($elapsed ms, of $answer s)"
 }
 
 check_signal() {
-  signal_run "$1" "signal-$1" "SIG$1 ends a run with no frame limit with status 0 within 2 s" 0 --offscreen || true
+  signal_run "$1" "signal-$1" "SIG$1 ends a run with no frame limit with status 0 in time" 0 --offscreen || true
 }
 
 # The largest meadow takes seconds to build (some 5 s on the developer's
 # machine); a quit request ends the building at once.
 check_signal_while_building() {
-  signal_run TERM building "SIGTERM while the largest meadow is built ends the run with status 0 within 2 s" 0 \
+  signal_run TERM building "SIGTERM while the largest meadow is built ends the run with status 0 in time" 0 \
     --offscreen --blades 1000000 || true
 }
 
@@ -594,7 +620,7 @@ check_signal_while_building() {
 check_signal_with_stats() {
   local figures='median [0-9]+\.[0-9]+ ms  p95 [0-9]+\.[0-9]+ ms  fps [0-9]+\.[0-9]'
   local pattern="^frames (0|[1-9][0-9]*  $figures)\$"
-  signal_run TERM endless "SIGTERM ends a run of 10^15 frames with --stats with status 0 within 2 s" 1 \
+  signal_run TERM endless "SIGTERM ends a run of 10^15 frames with --stats with status 0 in time" 1 \
     --offscreen --tick-ms 10 --frames 1000000000000000 --stats || return 0
   if [[ $(sed -n '/^frames/,$p' "$WORKDIR/endless.out") =~ $pattern ]]; then
     pass "a run of 10^15 frames ended by SIGTERM prints its frame statistics"
@@ -620,6 +646,7 @@ main() {
   check_help_and_version
   check_stats
   check_full_standard_output
+  measure_frames
   check_signal TERM
   check_signal INT
   check_signal_while_building

@@ -116,6 +116,21 @@ check_window_id() {
   fi
   [[ -f $WORKDIR/resized.png ]] && check_top_row_sky "$WORKDIR/resized.png" 600 "after the resize the lent window's"
 
+  # Larger than the X display takes in one picture, as X11's largest window is: nothing is shown
+  # meanwhile, one line says so, and the program draws again once the window is smaller.
+  xdotool windowsize "$host" 32767 32767
+  wait_until 30 grep -q "too large: 32767x32767" "$WORKDIR/app.err" || true
+  xdotool windowsize "$host" 600 200
+  if wait_until 30 test "$(window_size "$host")" = 600x200 && two_new_frames "$host" "$WORKDIR/after-largest" &&
+    is_running; then
+    pass "a lent window larger than the display shows a picture in leaves the program running, drawing once smaller"
+  else
+    fail "a lent window larger than the display shows a picture in leaves the program running, drawing once smaller" \
+      "$(has_ended && echo "it ended" || echo "no two new frames"); stderr: $(head -c 300 "$WORKDIR/app.err")"
+  fi
+  expect_that "and says so on one line" "$(head -c 300 "$WORKDIR/app.err")" \
+    test "$(grep -c "too large: 32767x32767 pixels" "$WORKDIR/app.err")" = 1
+
   sigterm_ends_it "drawing in a lent window"
   expect_that "its last frame is of the lent window's size, 600x200" "$(image_size "$last" 2>&1)" \
     test "$(image_size "$last" 2>/dev/null)" = 600x200

@@ -210,6 +210,24 @@ check_wider_than_opengl_draws() {
   wait_until 30 has_size 800x600 || true
 }
 
+# Larger than the X display takes in one picture (X11's largest window, 32767x32767, which a
+# software OpenGL driver would hand the server in more requests than Xlib's nested calls can
+# send): the program shows nothing meanwhile, says so on one line, and draws again once the
+# window is smaller. It used to end in a crash within a frame or two.
+check_larger_than_display_shows() {
+  local what="a window larger than the display shows a picture in leaves the program running"
+  xdotool windowsize "$window" 32767 32767 2>/dev/null || true
+  wait_until 30 grep -q "too large: 32767x32767" "$WORKDIR/app.err" || true
+  xdotool windowsize "$window" 800 600 2>/dev/null || true
+  if ! wait_until 30 has_size 800x600 || ! two_new_frames "$window" "$WORKDIR/after-largest" || has_ended; then
+    fail "$what" "$(has_ended && echo "it ended" || echo "it drew no two new frames after"); stderr: $(head -c 300 "$WORKDIR/app.err")"
+    return 1
+  fi
+  pass "$what, and draws again once it is smaller"
+  expect_that "and says so on one line" "$(grep -c "too large" "$WORKDIR/app.err") lines: $(head -c 300 "$WORKDIR/app.err")" \
+    test "$(grep -c "too large: 32767x32767 pixels" "$WORKDIR/app.err")" = 1
+}
+
 # Other clients may send the window drag-and-drop messages no real drag sends. The program
 # takes no drops and does not offer to; such a message does not end it, nor does the X error
 # that answering one brings, which is reported once.
@@ -599,7 +617,7 @@ main() {
     check_client_size
     check_painted_picture
     check_resize
-    check_resize_storm && check_wider_than_opengl_draws && check_forged_drops && check_close_window
+    check_resize_storm && check_wider_than_opengl_draws && check_larger_than_display_shows && check_forged_drops && check_close_window
   fi
   check_signal INT
   check_signal TERM

@@ -48,6 +48,12 @@ double WindowScale(SDL_Window* Window);
 // After the window has left full screen: its client area as it was before, Pixels, where SDL
 // gives it back a pixel off, as it does where a logical unit is not a whole number of pixels.
 void RestoreClientPixels(SDL_Window* Window, TSize Pixels);
+// Whether a picture the size of the window, as the display server has it now, can be shown in
+// it; when it cannot, nothing is to be shown there, and TooLarge says why in a few words. On
+// X11 a software OpenGL driver hands the display server each frame whole, in requests no longer
+// than the server takes; Xlib sends them by calls nested one in the last, so a picture too tall
+// for the request length overruns the stack. Elsewhere every window the system makes can be shown.
+bool CanShowPicture(SDL_Window* Window, std::string* TooLarge);
 
 // Drawing into a window another program made, which SDL takes as it is. Before SDL takes it:
 // why Host cannot be drawn in, or nothing when it can.
