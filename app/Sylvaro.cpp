@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "CommandLine.h"
+#include "SettingsStore.h"
 #include "Startup.h"
 #include "device/Application.h"
 #include "system/Diagnostics.h"
@@ -22,5 +23,6 @@ int main(int argc, char** argv) {
     if (!line.Help) std::fputc('\n', stdout);
     return StandardOutputWritten() ? 0 : kRunFailed;
   }
+  ApplySettings(LoadSettings(), line);
   return RunMeadow(application, line);
 }
