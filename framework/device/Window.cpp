@@ -46,9 +46,10 @@ Window::Window(const std::string& Title, int Width, int Height, bool FullScreen,
                bool OpenGl) {
   if (Monitor && (*Monitor < 0 || *Monitor >= SDL_GetNumVideoDisplays()))
     throw DeviceError("cannot open a window on monitor " + std::to_string(*Monitor) + ": there are " +
-                      std::to_string(SDL_GetNumVideoDisplays()));
+                      std::to_string(SDL_GetNumVideoDisplays()) + ", numbered from 0");
   // A full-screen window covers the monitor its place is on.
-  const int place = Monitor ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED_DISPLAY(*Monitor)) : SDL_WINDOWPOS_UNDEFINED;
+  const int place = static_cast<int>(Monitor ? SDL_WINDOWPOS_UNDEFINED_DISPLAY(static_cast<unsigned>(*Monitor))
+                                             : SDL_WINDOWPOS_UNDEFINED);
   if (OpenGl) AskForOpenGl();
   RefuseDrops();
   fWindow = SDL_CreateWindow(Title.c_str(), place, place, Width, Height,
