@@ -74,6 +74,8 @@ std::optional<int> CoverEveryMonitor() {
   std::random_device entropy;
   const std::uint64_t seed = (std::uint64_t{entropy()} << 32) | entropy();
   HANDLE job = JobThatEndsWithUs();
+  // Windows lets the process it started take the keyboard; the copies are to have it instead.
+  AllowSetForegroundWindow(ASFW_ANY);
   std::vector<HANDLE> copies;
   for (int monitor = 0; monitor < monitors; ++monitor) {
     const std::string share = std::to_string(monitor) + " " + std::to_string(seed);

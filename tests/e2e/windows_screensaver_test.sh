@@ -391,8 +391,10 @@ check_every_monitor() {
   else
     fail "/s draws on both monitors, ${MONITORS[*]}" "a monitor's corner stayed black within $START_S s"
   fi
-  xdotool key space
-  ends_with_status "/s on two monitors ends on one key" 30 0
+  # Under Wine a key reaches only the window Wine counts as active, which none of the copies a
+  # windowless process starts becomes; the pointer reaches the window under it.
+  xdotool mousemove 440 300
+  ends_with_status "/s on two monitors ends, all of it, on a pointer move over one" 30 0
   if wait_until 10 no_sylvaro_windows; then
     pass "/s on two monitors leaves no window of its own behind"
   else
