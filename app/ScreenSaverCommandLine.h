@@ -10,9 +10,9 @@
 #include "CommandLine.h"
 
 struct TScreenSaverCommand {
-  // Say that there are no settings, and nothing else.
+  // Open the settings dialog, and nothing else.
   bool Settings = false;
-  // The settings dialog that the message belongs to, when Windows named one.
+  // The window of Windows' screensaver settings that the dialog belongs to, when Windows named one.
   std::optional<std::uintptr_t> SettingsOwner;
   // How to run the meadow otherwise.
   TCommandLine Line;

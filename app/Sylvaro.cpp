@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "SettingsStore.h"
 #include "Startup.h"
 #include "device/Application.h"
 #include "system/Diagnostics.h"
@@ -27,5 +28,6 @@ int main(int argc, char** argv) {
                               line.Help ? Usage(framework::process::ProgramName()) : std::string(kVersion) + "\n");
     return StandardOutputWritten() ? 0 : kRunFailed;
   }
+  ApplySettings(LoadSettings(), line);
   return RunMeadow(application, line);
 }

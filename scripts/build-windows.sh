@@ -3,7 +3,8 @@
 #   scripts/build-windows.sh ARCH
 # Leaves build-windows/ARCH/Sylvaro.exe, the screensaver Sylvaro.scr beside it, and
 # build-windows/ARCH/Sylvaro-VERSION-ARCH.zip (both programs, a short readme and the licences of
-# everything linked into them). The libraries are
+# everything linked into them) and the installer build-windows/ARCH/Sylvaro-VERSION-ARCH.msi,
+# built from packaging/windows/Sylvaro.wxs by wixl (from msitools). The libraries are
 # built once from Debian's source packages and kept in the user's cache, outside the clone.
 set -euo pipefail
 arch=${1:-}
@@ -21,7 +22,7 @@ source scripts/lib/debian.sh
 
 debian_arch=${arch//_/-}
 # The shaders are compiled by a 64-bit Windows tool under Wine, whatever ARCH is.
-install_missing cmake ninja-build meson pkg-config dpkg-dev imagemagick zip wine wine64 \
+install_missing cmake ninja-build meson pkg-config dpkg-dev imagemagick zip wixl wine wine64 \
   "g++-mingw-w64-$debian_arch-posix" "binutils-mingw-w64-$debian_arch" g++-mingw-w64-x86-64-posix
 # apt-get source needs a source entry, which machines are seldom given.
 apt-cache showsrc libsdl2 >/dev/null 2>&1 || apt_add_entry sylvaro-sources deb-src "$(apt_codename)"
@@ -52,4 +53,10 @@ cp "$out/build/app/README.txt" "$stage/$package/README.txt"
 cp "$prefix"/licences/*.txt "$stage/$package/licences/"
 rm -f "$out/$package.zip"
 (cd "$stage" && zip -qr -X "$root/$out/$package.zip" "$package")
-echo "built $out/Sylvaro.exe, $out/Sylvaro.scr and $out/$package.zip"
+
+# Windows Installer names the architectures x64 and x86.
+msi_arch=x86
+[ "$arch" = x86_64 ] && msi_arch=x64
+wixl -a "$msi_arch" -D Arch="$arch" -D Version="$version" -D Programs="$out" -D Icon="$out/build/app/Sylvaro.ico" \
+  -o "$out/$package.msi" packaging/windows/Sylvaro.wxs
+echo "built $out/Sylvaro.exe, $out/Sylvaro.scr, $out/$package.zip and $out/$package.msi"

@@ -4,18 +4,14 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "EveryMonitor.h"
 #include "ScreenSaverCommandLine.h"
+#include "SettingsDialog.h"
+#include "SettingsStore.h"
 #include "Startup.h"
 #include "device/Application.h"
 #include "system/Diagnostics.h"
 #include "system/Process.h"
-
-namespace {
-
-const char* const kNoSettings =
-    "Sylvaro has no settings to change.\n\nEach time the screensaver starts, it lays out a new meadow.";
-
-}  // namespace
 
 int main(int argc, char** argv) {
   framework::TApplication application;
@@ -29,9 +25,15 @@ int main(int argc, char** argv) {
     framework::ReportFailure(error.what());
     return kBadUsage;
   }
-  if (command.Settings) {
-    application.ShowMessage("Sylvaro", kNoSettings, command.SettingsOwner);
-    return 0;
+  if (command.Settings) return ShowSettingsDialog(command.SettingsOwner);
+  if (command.Line.Run.FullScreen) {
+    if (const auto share = MonitorShare()) {
+      command.Line.Run.Monitor = share->Monitor;
+      command.Line.Seed = share->Seed;
+    } else if (const auto status = CoverEveryMonitor()) {
+      return *status;
+    }
   }
+  ApplySettings(LoadSettings(), command.Line);
   return RunMeadow(application, command.Line);
 }

@@ -41,8 +41,8 @@ TPlace OpenPlace(const TRunOptions& Options, const TForm& Form, bool OpenGl) {
     case TSurfaceKind::RootWindow:
       return OnWindow(std::make_unique<LentWindowSurface>(RootWindow(), OpenGl));
     case TSurfaceKind::OwnWindow:
-      return OnWindow(std::make_unique<OwnWindowSurface>(Form.Caption(), client, Form.FullScreen(), OpenGl,
-                                                         Options.Loop.EndOnInput));
+      return OnWindow(std::make_unique<OwnWindowSurface>(Form.Caption(), client, Form.FullScreen(), Options.Monitor,
+                                                         OpenGl, Options.Loop.EndOnInput));
   }
   throw DeviceError("no such place to draw");
 }

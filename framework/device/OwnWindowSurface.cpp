@@ -6,9 +6,9 @@
 
 namespace framework {
 
-OwnWindowSurface::OwnWindowSurface(const std::string& Title, TSize Client, bool FullScreen, bool OpenGl,
-                                   bool HidePointer)
-    : fWindow(Title, Client.Width, Client.Height, FullScreen, OpenGl) {
+OwnWindowSurface::OwnWindowSurface(const std::string& Title, TSize Client, bool FullScreen, std::optional<int> Monitor,
+                                   bool OpenGl, bool HidePointer)
+    : fWindow(Title, Client.Width, Client.Height, FullScreen, Monitor, OpenGl) {
   if (HidePointer) SDL_ShowCursor(SDL_DISABLE);
 }
 

@@ -1,6 +1,7 @@
 // A window of the program's own: it takes the keyboard and the pointer, and can cover its monitor.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/Surface.h"
@@ -10,9 +11,11 @@ namespace framework {
 
 class OwnWindowSurface : public TSurface {
  public:
-  // Client is in logical units; OpenGl asks for a window OpenGL can draw in. HidePointer hides
-  // the pointer over it, as a screensaver does. Throws DeviceError when no window can be opened.
-  OwnWindowSurface(const std::string& Title, TSize Client, bool FullScreen, bool OpenGl, bool HidePointer);
+  // Client is in logical units; Monitor, when given, is the one it opens on; OpenGl asks for a
+  // window OpenGL can draw in. HidePointer hides the pointer over it, as a screensaver does.
+  // Throws DeviceError when no window can be opened.
+  OwnWindowSurface(const std::string& Title, TSize Client, bool FullScreen, std::optional<int> Monitor, bool OpenGl,
+                   bool HidePointer);
 
   TSurfaceEvents Pump(std::chrono::milliseconds Timeout) override;
   bool Shown() const override { return fWindow.Shown(); }

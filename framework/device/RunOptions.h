@@ -42,6 +42,9 @@ struct TRunOptions {
   std::optional<int> ClientHeight;
   // Start covering the monitor, as the main form's FullScreen asks.
   bool FullScreen = false;
+  // The monitor a window of the program's own opens on, numbered from 0, the primary, as SDL
+  // counts them; none: where the system puts it.
+  std::optional<int> Monitor;
   // Keep the last frame's pixels once the run is over, for a screenshot.
   bool KeepLastFrame = false;
   // The clock, the frame limit, ending on input (the pointer is then hidden) and timing the

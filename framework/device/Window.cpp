@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <string>
 #include <system_error>
 
 #include "device/DeviceError.h"
@@ -42,10 +43,17 @@ void RefuseDrops() {
 
 }  // namespace
 
-Window::Window(const std::string& Title, int Width, int Height, bool FullScreen, bool OpenGl) {
+Window::Window(const std::string& Title, int Width, int Height, bool FullScreen, std::optional<int> Monitor,
+               bool OpenGl) {
+  if (Monitor && (*Monitor < 0 || *Monitor >= SDL_GetNumVideoDisplays()))
+    throw DeviceError("cannot open a window on monitor " + std::to_string(*Monitor) + ": there are " +
+                      std::to_string(SDL_GetNumVideoDisplays()) + ", numbered from 0");
+  // A full-screen window covers the monitor its place is on.
+  const int place = static_cast<int>(Monitor ? SDL_WINDOWPOS_UNDEFINED_DISPLAY(static_cast<unsigned>(*Monitor))
+                                             : SDL_WINDOWPOS_UNDEFINED);
   if (OpenGl) AskForOpenGl();
   RefuseDrops();
-  fWindow = SDL_CreateWindow(Title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, Width, Height,
+  fWindow = SDL_CreateWindow(Title.c_str(), place, place, Width, Height,
                              (OpenGl ? SDL_WINDOW_OPENGL : 0) | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                                  SDL_WINDOW_HIDDEN | (FullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!fWindow) throw DeviceError(std::string("cannot open a window: ") + SDL_GetError());

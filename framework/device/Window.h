@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/Surface.h"
@@ -13,9 +14,10 @@ namespace framework {
 
 class Window {
  public:
-  // Width and Height are the client area in logical units; OpenGl asks for a window OpenGL can
-  // draw in. Throws DeviceError on failure.
-  Window(const std::string& Title, int Width, int Height, bool FullScreen, bool OpenGl);
+  // Width and Height are the client area in logical units; Monitor, when given, is the one the
+  // window opens on (and covers, full screen), numbered as SDL counts them; OpenGl asks for a
+  // window OpenGL can draw in. Throws DeviceError on failure, a monitor not there among them.
+  Window(const std::string& Title, int Width, int Height, bool FullScreen, std::optional<int> Monitor, bool OpenGl);
   // Draws into Host, a window another program made (an X11 window id, a Windows HWND), at
   // whatever size it has, and leaves its title, keys and place alone. Throws DeviceError when
   // Host names no window, or one that cannot be drawn in.

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets this Debian machine up to run the Windows programs: 64-bit Wine in Xvfb, and 32-bit
+# Sets this Debian machine up to run the Windows programs: 64-bit Wine in Xvfb (and in Xephyr,
+# which shows Wine two monitors side by side), and 32-bit
 # Wine for the i686 program. Where the kernel runs no 32-bit x86 code (IA-32 emulation off),
 # binfmt_misc hands it to qemu-i386, from the backports suite: bookworm's qemu 7.2 cannot run
 # Wine, qemu 10 can.
@@ -7,7 +8,7 @@ set -euo pipefail
 # shellcheck source=scripts/lib/debian.sh
 source "$(dirname "$0")/../lib/debian.sh"
 
-install_missing wine wine64 xvfb xauth xdotool x11-utils imagemagick jq unzip file \
+install_missing wine wine64 xvfb xserver-xephyr xauth xdotool x11-utils imagemagick jq unzip file \
   binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
 
 if ! dpkg --print-foreign-architectures | grep -qx i386; then

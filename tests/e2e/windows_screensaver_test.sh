@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The Windows screensaver, Sylvaro.scr, run under Wine on a private Xvfb server the ways Windows
-# runs a screensaver: /s full screen until someone moves, /p inside the settings dialog's
-# preview, /c and no argument for settings. /s and /p are run with Direct3D 11, then OpenGL.
+# runs a screensaver: /s full screen until someone moves, on one monitor and on two, /p inside
+# the settings dialog's preview, /c and no argument for its own settings dialog, driven with keys
+# and checked in the registry and in the next /s. /s and /p are run with Direct3D 11, then
+# OpenGL. Then its installer, installed and removed with msiexec.
 #
 #   windows_screensaver_test.sh CLOSE_WINDOW_BINARY WINDOWS_BUILD_DIR
 #
-# WINDOWS_BUILD_DIR holds x86_64/ as scripts/build-windows.sh leaves it; the screensaver's files
+# WINDOWS_BUILD_DIR holds x86_64/ as scripts/build-windows.sh leaves it, the .msi too; the screensaver's files
 # are checked with the program's by windows_test.sh. The stand-in for the settings dialog,
 # windows/preview_host.c, is built here with mingw-w64. Prints one "ok - ..." or "not ok - ..."
 # line per check and exits 1 if any failed.
@@ -17,13 +19,14 @@ if (($# != 2)); then
 fi
 CLOSE_WINDOW=$(realpath "$1")
 SCR=$(realpath "$2")/x86_64/Sylvaro.scr
+MSI=$(echo "$(realpath "$2")"/x86_64/Sylvaro-*-x86_64.msi)
 HOST_SOURCE=$(realpath "$(dirname "${BASH_SOURCE[0]}")/windows/preview_host.c")
-readonly CLOSE_WINDOW SCR HOST_SOURCE
+readonly CLOSE_WINDOW SCR MSI HOST_SOURCE
 
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-require_tools Xvfb wine wineserver xdotool xwininfo import x86_64-w64-mingw32-gcc-posix
+require_tools Xvfb Xephyr wine wineserver xdotool xwininfo import x86_64-w64-mingw32-gcc-posix
 
 host_pid=""
 
@@ -56,6 +59,8 @@ ends_with_status() {
 sylvaro_windows() { xdotool search --onlyvisible --name '^Sylvaro$' 2>/dev/null || true; }
 
 find_sylvaro() { find_window --name '^Sylvaro$'; }
+
+no_sylvaro_windows() { [[ -z $(sylvaro_windows) ]]; }
 
 # geometry: "WIDTHxHEIGHT+X+Y" of $window on the screen.
 geometry() {
@@ -145,24 +150,40 @@ meadow_pixels() {
 # A box's icon and text are no grass; a meadow, however small its window, is thousands of pixels.
 meadow_on_screen() { (($(meadow_pixels) >= 1000)); }
 
-# check_settings NAME ARG...: a small message box captioned "Sylvaro", no meadow, and once it is
-# closed, the end with status 0.
-check_settings() {
-  local name=$1 what="${2:-no argument}"
-  shift
+# --- the settings ------------------------------------------------------------
+
+find_dialog() { find_window --name '^Sylvaro settings$'; }
+
+# stored NAME: the REG_DWORD NAME of the user's settings, in decimal; nothing when there is none.
+stored() {
+  local value
+  value=$(bounded "$CALL_S" wine reg query 'HKCU\Software\Sylvaro' /v "$1" 2>/dev/null | tr -d '\r' |
+    awk -v name="$1" '$1 == name && $2 == "REG_DWORD" {print $3}')
+  [[ -z $value ]] || echo $((value))
+}
+
+# store NAME TYPE DATA: as an administrator, or another program, might leave it.
+store() { bounded "$CALL_S" wine reg add 'HKCU\Software\Sylvaro' /v "$1" /t "$2" /d "$3" /f >/dev/null 2>&1; }
+
+# check_dialog_opens NAME HOW ARG...: a small dialog captioned "Sylvaro settings" and no meadow;
+# closing it HOW, "esc" or "close" (as its close button does), ends the screensaver with status
+# 0 and stores nothing.
+check_dialog_opens() {
+  local name=$1 how=$2 what="${3:-no argument}"
+  shift 2
   start_scr "$name" "$@"
-  if ! wait_until "$START_S" find_sylvaro; then
-    fail "$what: a box captioned \"Sylvaro\" appears" "none within $START_S s"
+  if ! wait_until "$START_S" find_dialog; then
+    fail "$what: a dialog captioned \"Sylvaro settings\" appears" "none within $START_S s"
     stop_app
     return
   fi
   local size
   size=$(geometry)
   size=${size%%+*}
-  if [[ $(sylvaro_windows | wc -l) == 1 ]] && ((${size%x*} < 640 && ${size#*x} < 480)); then
-    pass "$what: a small box captioned \"Sylvaro\" appears ($size)"
+  if [[ $(sylvaro_windows | wc -l) == 0 ]] && ((${size%x*} < 640 && ${size#*x} < 480)); then
+    pass "$what: a small dialog captioned \"Sylvaro settings\" appears ($size), and nothing else"
   else
-    fail "$what: a small box captioned \"Sylvaro\" appears" "$(sylvaro_windows | wc -l) windows, $size"
+    fail "$what: a small dialog captioned \"Sylvaro settings\" appears" "$(sylvaro_windows | wc -l) other windows, $size"
   fi
   # A meadow takes a while to be drawn: one that does not come in that while never will.
   if wait_until 10 meadow_on_screen; then
@@ -170,8 +191,80 @@ check_settings() {
   else
     pass "$what: no meadow is drawn"
   fi
-  bounded "$CALL_S" "$CLOSE_WINDOW" "$window" || true
-  ends_with_status "$what: closing the box ends it" 30 0
+  if [[ $how == esc ]]; then xdotool key Escape; else bounded "$CALL_S" "$CLOSE_WINDOW" "$window" || true; fi
+  ends_with_status "$what: closing it ($how) ends it" 30 0
+  expect_that "$what: closing it ($how) stores nothing" "Blades is '$(stored Blades)'" test -z "$(stored Blades)"
+}
+
+# choose WHAT KEY...: opens the settings with /c, presses the keys as a user would, one after
+# the other, and checks that the dialog then ends the screensaver with status 0.
+choose() {
+  local what=$1
+  shift
+  start_scr dialog /c
+  if ! wait_until "$START_S" find_dialog; then
+    fail "$what" "no dialog within $START_S s"
+    stop_app
+    return 1
+  fi
+  xdotool key --delay 200 "$@"
+  ends_with_status "$what" 30 0
+}
+
+# check_stored BLADES LIMIT WHAT: the registry holds that choice.
+check_stored() {
+  local now
+  now="$(stored Blades) $(stored MaxFramesPerSecond)"
+  expect_that "$3: stored as Blades $1, MaxFramesPerSecond $2" "stored: '$now'" test "$now" = "$1 $2"
+}
+
+# middle_grass IMAGE: how many pixels of the middle half of rows of a screen-sized IMAGE are grass.
+middle_grass() {
+  local width height
+  IFS=x read -r width height <<<"$(image_size "$1")"
+  pixels "$1" "${width}x$((height / 2))+0+$((height / 3))" | against_background grass "$width" "$height" $((height / 3))
+}
+
+# A value of the wrong type is ignored even where its bytes would make a plausible number: four
+# bytes of binary that read as 60 plants.
+check_bad_stored_values() {
+  store Blades REG_BINARY 3c000000
+  store MaxFramesPerSecond REG_DWORD 7
+  full_screen_run bad-values || {
+    stop_app
+    return
+  }
+  local width height
+  IFS=x read -r width height <<<"$(screen_size)"
+  check_picture "$WORKDIR/bad-values.png" "$width" "$height" "/s, with a binary Blades and a limit of 7 stored: the default meadow,"
+  xdotool key space
+  ends_with_status "/s, with values of the wrong type or out of range stored, ends on a key" 30 0
+  bounded "$CALL_S" wine reg delete 'HKCU\Software\Sylvaro' /f >/dev/null 2>&1
+}
+
+# The first control has the keyboard: Home takes the plants to the fewest, Tab goes to the
+# frame-rate list, Down to its next choice, Enter presses OK; End takes the plants to the most,
+# Esc cancels; Alt+D presses Defaults.
+check_dialog() {
+  choose "/c: Home, Tab, Down, Enter ends the dialog" Home Tab Down Return && check_stored 60 60 "OK"
+  choose "/c: End, Esc ends the dialog" End Escape && check_stored 60 60 "Cancel keeps what was stored, not the most plants"
+
+  # The next run shows 60 plants where it would show 600: a tenth of the cards cover far less
+  # of the screen's middle than the default meadow, which covers at least half of it (about
+  # three quarters; 60 plants about a quarter).
+  full_screen_run few || {
+    stop_app
+    return
+  }
+  local width height few
+  IFS=x read -r width height <<<"$(screen_size)"
+  few=$(middle_grass "$WORKDIR/few.png")
+  expect_that "/s after OK draws the 60 plants chosen: $few grass pixels in the middle, under two fifths of it" \
+    "the default meadow covers at least half" test $((few * 5)) -lt $((width * (height / 2) * 2))
+  xdotool key space
+  ends_with_status "/s with the stored settings ends on a key" 30 0
+
+  choose "/c: Alt+D, Enter ends the dialog" alt+d Return && check_stored 600 0 "Defaults, then OK"
 }
 
 # --- the preview -------------------------------------------------------------
@@ -251,6 +344,103 @@ check_preview() {
   host_pid=""
 }
 
+# --- every monitor -----------------------------------------------------------
+
+# Xephyr on the run's Xvfb, its two screens joined by Xinerama and no RandR, shows Windows
+# programs two monitors side by side, as Wine reads Xinerama where there is no RandR.
+readonly MONITORS=("800x600+0+0" "640x480+800+0")
+
+xephyr_display=""
+
+start_two_monitors() {
+  local display_file=$WORKDIR/xephyr-display
+  Xephyr -displayfd 3 +xinerama -extension RANDR -screen 800x600 -screen 640x480 -nolisten tcp -noreset \
+    3>"$display_file" 2>"$WORKDIR/xephyr.log" &
+  wait_until 30 test -s "$display_file" || return 1
+  xephyr_display=":$(head -n1 "$display_file")"
+}
+
+# monitors_painted IMAGE: a picture of the whole screen in IMAGE, with each monitor's part of it
+# in IMAGE-N.png painted whole.
+monitors_painted() {
+  local n
+  screenshot root "$1.png" || return 1
+  for n in "${!MONITORS[@]}"; do
+    convert "$1.png" -crop "${MONITORS[n]}" +repage "$1-$n.png" && painted_whole "$1-$n.png" || return 1
+  done
+}
+
+# Wine reads the monitors once, as its first program opens the display: it is restarted on
+# Xephyr's, and again on the run's own afterwards.
+check_every_monitor() {
+  if ! start_two_monitors; then
+    fail "Xephyr shows two monitors" "$(head -c 300 "$WORKDIR/xephyr.log")"
+    return
+  fi
+  bounded 60 wineserver -k || true
+  local own_display=$DISPLAY shot=$WORKDIR/monitors n size
+  DISPLAY=$xephyr_display
+  xdotool mousemove 400 300
+  start_scr monitors /s
+  if wait_until "$START_S" monitors_painted "$shot"; then
+    pass "/s draws on both monitors, ${MONITORS[*]}"
+    for n in "${!MONITORS[@]}"; do
+      size=${MONITORS[n]%%+*}
+      check_picture "$shot-$n.png" "${size%x*}" "${size#*x}" "/s: monitor $n's ($size)"
+    done
+  else
+    fail "/s draws on both monitors, ${MONITORS[*]}" "a monitor's corner stayed black within $START_S s"
+  fi
+  # Under Wine a key reaches only the window Wine counts as active, which none of the copies a
+  # windowless process starts becomes; the pointer reaches the window under it.
+  xdotool mousemove 440 300
+  ends_with_status "/s on two monitors ends, all of it, on a pointer move over one" 30 0
+  if wait_until 10 no_sylvaro_windows; then
+    pass "/s on two monitors leaves no window of its own behind"
+  else
+    fail "/s on two monitors leaves no window of its own behind" "$(sylvaro_windows | wc -l) left"
+  fi
+  bounded 60 wineserver -k || true
+  DISPLAY=$own_display
+}
+
+# --- the installer -----------------------------------------------------------
+
+# installed_paths: what the package puts in place, one a line, as paths in the Wine prefix. Wine
+# puts a shortcut for all users in the user's own Start menu.
+installed_paths() {
+  local c=$WINEPREFIX/drive_c menu="Microsoft/Windows/Start Menu/Programs/Sylvaro.lnk" shortcut
+  shortcut=$c/ProgramData/$menu
+  [[ -e $shortcut ]] || shortcut=$c/users/$(id -un)/AppData/Roaming/$menu
+  printf '%s\n' "$c/Program Files/Sylvaro/Sylvaro.exe" "$c/windows/system32/Sylvaro.scr" "$shortcut"
+}
+
+# uninstall_entry: the DisplayName line of the package's entry among the installed programs, in
+# the registry's 64-bit view, whatever reg.exe Wine runs.
+uninstall_entry() {
+  bounded 60 wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s /reg:64 2>/dev/null |
+    tr -d '\r' | grep -E 'DisplayName +REG_SZ +Sylvaro$' || true
+}
+
+check_installer() {
+  local path missing=() left=() status=0
+  bounded 300 wine msiexec /i "$MSI" /qn >/dev/null 2>&1 || status=$?
+  expect_that "msiexec /i installs the package quietly (status $status)" "expected status 0" test "$status" = 0
+  while read -r path; do [[ -f $path ]] || missing+=("${path#"$WINEPREFIX/"}"); done < <(installed_paths)
+  expect_that "the package installs Sylvaro.exe under Program Files, Sylvaro.scr in system32 and a Start menu entry" \
+    "missing: ${missing[*]}" test ${#missing[@]} = 0
+  expect "the screensaver installed is the one built" cmp -s "$SCR" "$WINEPREFIX/drive_c/windows/system32/Sylvaro.scr"
+  expect "the package is listed among the installed programs" test -n "$(uninstall_entry)"
+
+  status=0
+  bounded 300 wine msiexec /x "$MSI" /qn >/dev/null 2>&1 || status=$?
+  expect_that "msiexec /x removes the package quietly (status $status)" "expected status 0" test "$status" = 0
+  while read -r path; do [[ ! -e $path ]] || left+=("${path#"$WINEPREFIX/"}"); done < <(installed_paths)
+  [[ ! -e "$WINEPREFIX/drive_c/Program Files/Sylvaro" ]] || left+=("drive_c/Program Files/Sylvaro")
+  expect_that "removing it leaves none of its files or folders" "left: ${left[*]}" test ${#left[@]} = 0
+  expect "removing it takes it off the installed programs" test -z "$(uninstall_entry)"
+}
+
 # check_bad_argument EXPECTED_STATUS ARG...: one line and the status, promptly.
 check_bad_argument() {
   local expected=$1 what
@@ -269,9 +459,11 @@ main() {
   bounded 300 wineserver -w
   echo "# Wine prefix made in $(($(now_ms) - started)) ms"
 
-  check_settings none
-  check_settings c /c
-  check_settings c-owner /C:123
+  check_dialog_opens none esc
+  check_dialog_opens c esc /c
+  check_dialog_opens c-owner close /C:123
+  check_bad_stored_values
+  check_dialog
   check_full_screen
   check_key_press
   check_bad_argument 2 /p 0
@@ -280,6 +472,9 @@ main() {
   check_preview
   # The preview has gone: its handle now names no window.
   if [[ -n $preview ]]; then check_bad_argument 1 /p "$preview"; fi
+
+  check_installer
+  check_every_monitor
 
   # Windows hands a screensaver no option to pick its renderer: without d3d11.dll it draws
   # with OpenGL, as on a Windows whose driver offers no Direct3D 11.

@@ -34,7 +34,7 @@ readonly TWIN_RUN=(--offscreen --seed 5 --tick-ms 10)
 # As --stats begins its renderer line.
 declare -rA RENDERER_NAMES=([direct3d11]="Direct3D 11" [opengl]=OpenGL)
 # The system DLLs a program may import; anything else would have to ship beside it.
-readonly SYSTEM_DLLS="advapi32 comdlg32 gdi32 imm32 kernel32 msvcrt ole32 oleaut32 opengl32 setupapi shell32 user32
+readonly SYSTEM_DLLS="advapi32 comctl32 comdlg32 gdi32 imm32 kernel32 msvcrt ole32 oleaut32 opengl32 setupapi shell32 user32
   version winmm"
 
 # Wine starts a program in seconds when the machine is idle, in tens of them when it is not.

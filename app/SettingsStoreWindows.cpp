@@ -1,0 +1,56 @@
+#include <windows.h>
+
+#include <system_error>
+
+#include "SettingsStore.h"
+
+namespace {
+
+const wchar_t* const kKey = L"Software\\Sylvaro";
+const wchar_t* const kBlades = L"Blades";
+const wchar_t* const kMaxFramesPerSecond = L"MaxFramesPerSecond";
+
+// A value of another type or size is as good as none.
+std::optional<std::uint32_t> ReadDword(HKEY Key, const wchar_t* Name) {
+  DWORD type = 0;
+  DWORD value = 0;
+  DWORD size = sizeof value;
+  if (RegQueryValueExW(Key, Name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS ||
+      type != REG_DWORD || size != sizeof value)
+    return {};
+  return value;
+}
+
+void WriteDword(HKEY Key, const wchar_t* Name, int Value) {
+  const DWORD value = static_cast<DWORD>(Value);
+  if (const LSTATUS status =
+          RegSetValueExW(Key, Name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+      status != ERROR_SUCCESS)
+    throw std::system_error(static_cast<int>(status), std::system_category());
+}
+
+}  // namespace
+
+TSettings LoadSettings() {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return {};
+  const TSettings settings = SettingsFromStored(ReadDword(key, kBlades), ReadDword(key, kMaxFramesPerSecond));
+  RegCloseKey(key);
+  return settings;
+}
+
+void StoreSettings(const TSettings& Settings) {
+  HKEY key = nullptr;
+  if (const LSTATUS status =
+          RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr);
+      status != ERROR_SUCCESS)
+    throw std::system_error(static_cast<int>(status), std::system_category());
+  try {
+    WriteDword(key, kBlades, Settings.Blades);
+    WriteDword(key, kMaxFramesPerSecond, Settings.MaxFramesPerSecond);
+  } catch (...) {
+    RegCloseKey(key);
+    throw;
+  }
+  RegCloseKey(key);
+}
