@@ -98,14 +98,15 @@ describe('a run with the Linux program\'s options', () => {
   });
 });
 
-// The browser's animation frames come 60 a second; max-fps skips those that come too early. The
-// page's pace is still the browser's, which a busy machine may slow, so only the limit is held
-// to a few percent: 31 frames 100 ms apart take 3 s, 10.3 a second counted from the first.
+// The browser's animation frames come 60 a second; max-fps skips those that come too early. Below
+// the limit the page's pace is the browser's, which a busy machine slows (measured: 3 frames a
+// second with a load of 20 on 2 cores), so what is held here is the limit; the pacing itself is
+// the frame loop's, tested with turns that come early, late and on time.
 test('max-fps=10 draws at most 10 frames a second', async () => {
   const page = await open(browser, site, '?seed=1&max-fps=10&frames=31&stats', { width: 160, height: 120 });
-  const line = await consoleLine(page, /^frames /);
+  const line = await consoleLine(page, /^frames /, 120_000);
   const fps = Number(line.match(/ fps (\d+\.\d)$/)?.[1]);
-  assert.ok(fps >= 8 && fps <= 10.5, `frames at ${fps} a second: ${line}`);
+  assert.ok(fps > 0 && fps <= 10.5, `frames at ${fps} a second: ${line}`);
   assert.deepEqual(page.errors, []);
   await page.close();
 });
