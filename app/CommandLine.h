@@ -17,6 +17,9 @@ constexpr int kMaxTickMs = 60'000;
 // A million cards take some 1.4 GB and minutes a frame on a software rasteriser.
 constexpr int kMaxBlades = 1'000'000;
 
+// Beyond a thousand frames a second no display shows more, and a frame takes longer than that.
+constexpr int kMaxFramesPerSecond = 1'000;
+
 // Everything a run is asked for, resolved: where it draws, how its clock and loop go, the meadow
 // it lays out, and what it writes at the end.
 struct TCommandLine {
@@ -30,13 +33,18 @@ struct TCommandLine {
   bool Version = false;
 };
 
+struct TAskedOptions;
+
 // Takes the arguments after the program name, and what XSCREENSAVER_WINDOW says, where the
 // screensaver daemon set it: the window it lends its module, as --window-id names one. Output
 // paths are checked for being writable, so that a run never ends with its work thrown away.
-// With --help or --version nothing else is looked at. Where Detached is false, an option takes its
-// value only after '=' (--seed=5), as a web page's query gives them, never from the next argument.
-TCommandLine ParseCommandLine(std::span<const char* const> Arguments, const char* ScreensaverWindow = nullptr,
-                              bool Detached = true);
+// With --help or --version nothing else is looked at.
+TCommandLine ParseCommandLine(std::span<const char* const> Arguments, const char* ScreensaverWindow = nullptr);
+
+// The options, each read on its own, weighed against each other and against the window the
+// screensaver daemon lends (ScreensaverWindow, or nullptr): what the command line and the web
+// page's query both end with.
+TCommandLine ResolveOptions(TAskedOptions Asked, const char* ScreensaverWindow);
 
 // The help, naming the program as it was started.
 std::string Usage(std::string_view ProgramName);

@@ -1,12 +1,92 @@
 #include "OptionValue.h"
 
 #include <charconv>
+#include <cstddef>
 
-void Bad(std::string_view Option, std::string_view Why) {
-  throw TCommandLineError(std::string(Option).append(": ").append(Why));
+namespace {
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+void AppendHex(std::string& text, std::string_view prefix, unsigned value, int digits) {
+  text += prefix;
+  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) text += kHexDigits[(value >> shift) & 0xF];
 }
 
-std::string Quoted(std::string_view Text) { return std::string("'").append(Text).append("'"); }
+// The length of the well-formed UTF-8 sequence at the start of Text and the code point it
+// encodes; 0 where it is none (a stray or missing continuation byte, an overlong form, a
+// surrogate, beyond U+10FFFF).
+std::size_t Utf8Sequence(std::string_view text, char32_t& codePoint) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  std::size_t length = 0;
+  char32_t least = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    codePoint = lead & 0x1FU;
+    least = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    codePoint = lead & 0x0FU;
+    least = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    codePoint = lead & 0x07U;
+    least = 0x10000;
+  } else {
+    return 0;
+  }
+  if (text.size() < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[i]);
+    if ((next & 0xC0U) != 0x80U) return 0;
+    codePoint = (codePoint << 6U) | (next & 0x3FU);
+  }
+  if (codePoint < least || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return 0;
+  return length;
+}
+
+}  // namespace
+
+void Bad(std::string_view Option, std::string_view Why) {
+  throw TCommandLineError(Shown(Option).append(": ").append(Why));
+}
+
+std::string Shown(std::string_view Text) {
+  std::string shown;
+  shown.reserve(Text.size());
+  while (!Text.empty()) {
+    const auto byte = static_cast<unsigned char>(Text[0]);
+    std::size_t length = 1;
+    char32_t codePoint = 0;
+    if (byte == '\n') {
+      shown += "\\n";
+    } else if (byte == '\t') {
+      shown += "\\t";
+    } else if (byte == '\r') {
+      shown += "\\r";
+    } else if (byte == '\0') {
+      shown += "\\0";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      AppendHex(shown, "\\x", byte, 2);
+    } else if (byte < 0x80) {
+      shown += Text[0];
+    } else if ((length = Utf8Sequence(Text, codePoint)) == 0) {
+      length = 1;
+      AppendHex(shown, "\\x", byte, 2);
+    } else if (codePoint < 0xA0) {
+      AppendHex(shown, "\\u", codePoint, 4);
+    } else {
+      shown.append(Text.substr(0, length));
+    }
+    Text.remove_prefix(length);
+  }
+  return shown;
+}
+
+std::string Quoted(std::string_view Text) {
+  std::string quoted(1, '\'');
+  quoted.append(Shown(Text)).append(1, '\'');
+  return quoted;
+}
 
 std::uintptr_t WindowHandle(std::string_view Option, std::string_view Text) {
   std::string_view digits = Text;

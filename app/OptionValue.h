@@ -1,5 +1,5 @@
-// What both entries' option parsers share: how a bad option is refused, and how a window
-// handed over by another program is read.
+// What every option parser shares: how a bad option is refused, how what the user typed is shown
+// in that refusal, and how a window handed over by another program is read.
 #pragma once
 
 #include <cstdint>
@@ -12,10 +12,16 @@ struct TCommandLineError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Throws TCommandLineError "Option: Why".
+// Throws TCommandLineError "Option: Why", Option shown as Shown shows it.
 [[noreturn]] void Bad(std::string_view Option, std::string_view Why);
 
-// Text in single quotes, as a message shows what the user typed.
+// Text as a one-line message can show it whole: a control character, a NUL or a byte that is not
+// UTF-8 would end the line, cut it or eat the letters after it, so each is written as an escape
+// (\n, \t, \r, \0, \xHH; \u0085 for a control character beyond ASCII), and everything else as
+// it is.
+std::string Shown(std::string_view Text);
+
+// Shown text in single quotes, as a message shows what the user typed.
 std::string Quoted(std::string_view Text);
 
 // Decimal, or hexadecimal after 0x, as X11 tools and screensaver daemons write window ids and

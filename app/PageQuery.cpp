@@ -1,15 +1,14 @@
 #include "PageQuery.h"
 
 #include <algorithm>
-#include <array>
+#include <optional>
 #include <string>
-#include <vector>
+#include <utility>
+
+#include "OptionValue.h"
+#include "Options.h"
 
 namespace {
-
-// A page has no files to write, no windows of other programs and one renderer, WebGL; its size
-// and full screen are the browser's.
-constexpr std::array<std::string_view, 5> kPageOptions = {"seed", "frames", "tick-ms", "blades", "stats"};
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -39,7 +38,7 @@ std::string Decoded(std::string_view text) {
 
 TCommandLine ParsePageQuery(std::string_view Query) {
   if (Query.starts_with('?')) Query.remove_prefix(1);
-  std::vector<std::string> arguments;
+  TAskedOptions asked;
   while (!Query.empty()) {
     const std::size_t end = std::min(Query.find('&'), Query.size());
     const std::string_view item = Query.substr(0, end);
@@ -47,23 +46,14 @@ TCommandLine ParsePageQuery(std::string_view Query) {
     if (item.empty()) continue;
     const std::size_t equals = item.find('=');
     const std::string name = Decoded(item.substr(0, equals));
-    if (std::find(kPageOptions.begin(), kPageOptions.end(), name) == kPageOptions.end())
-      throw TCommandLineError(Quoted(name) +
-                              " is not an option of the page, which takes seed, frames, tick-ms, blades and stats");
-    std::string argument = "--";
-    argument += name;
-    if (equals != std::string_view::npos) argument.append("=").append(Decoded(item.substr(equals + 1)));
-    arguments.push_back(std::move(argument));
+    // A page has no files to write, no windows of other programs and one renderer, WebGL; its
+    // size and full screen are the browser's.
+    const TOption* option = FindOption(name, kOnPage);
+    if (!option)
+      throw TCommandLineError(Quoted(name) + " is not an option of the page, which takes " + OptionNames(kOnPage));
+    std::optional<std::string> value;
+    if (equals != std::string_view::npos) value = Decoded(item.substr(equals + 1));
+    ReadOption(*option, option->Name, value ? std::optional<std::string_view>(*value) : std::nullopt, asked);
   }
-  std::vector<const char*> pointers(arguments.size());
-  std::transform(arguments.begin(), arguments.end(), pointers.begin(),
-                 [](const std::string& argument) { return argument.c_str(); });
-  try {
-    return ParseCommandLine(pointers, nullptr, false);
-  } catch (const TCommandLineError& error) {
-    // The command line's messages start with the option's name, dashes and all.
-    std::string_view message = error.what();
-    if (message.starts_with("--")) message.remove_prefix(2);
-    throw TCommandLineError(std::string(message));
-  }
+  return ResolveOptions(std::move(asked), nullptr);
 }

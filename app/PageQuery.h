@@ -8,6 +8,7 @@
 #include "CommandLine.h"
 
 // Query is what follows the address's '?' (which may lead it, as location.search gives it). A
-// bad option or value throws TCommandLineError, whose message names the option as the query
-// does, without the command line's dashes.
+// value follows its name after '=', and a flag stands alone. A bad option or value throws
+// TCommandLineError, whose message names the option as the query does, without the command
+// line's dashes, and shows what the query holds whole, escapes and all.
 TCommandLine ParsePageQuery(std::string_view Query);

@@ -77,6 +77,7 @@ std::string Described(const TCommandLine& line) {
   if (!line.ScreenshotPath.empty()) out << " screenshot=" << line.ScreenshotPath;
   if (!line.DumpScenePath.empty()) out << " dump-scene=" << line.DumpScenePath;
   if (line.Blades) out << " blades=" << *line.Blades;
+  if (run.Loop.MaxFramesPerSecond) out << " max-fps=" << *run.Loop.MaxFramesPerSecond;
   if (run.Loop.TimeFrames) out << " stats";
   if (run.Renderer == framework::TRendererKind::OpenGl) out << " renderer=opengl";
   if (run.Renderer == framework::TRendererKind::Direct3d11) out << " renderer=direct3d11";
@@ -149,6 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"--screenshot to_shot", "screenshot=to_shot"},
         CommandLineCase{"--screenshot a_folder/../shot.png", "screenshot=a_folder/../shot.png"},
         CommandLineCase{"--blades 0", "blades=0"}, CommandLineCase{"--blades 31", "blades=31"},
+        CommandLineCase{"--max-fps 1", "max-fps=1"}, CommandLineCase{"--max-fps=1000", "max-fps=1000"},
+        CommandLineCase{"--tick-ms 10 --max-fps 30 --frames 3", "frames=3 tick=10ms max-fps=30"},
         CommandLineCase{"--stats", "stats"}, CommandLineCase{"--help", "help"}, CommandLineCase{"--version", "version"},
         CommandLineCase{"--renderer auto", ""},
         CommandLineCase{"--renderer=opengl --offscreen", "offscreen renderer=opengl"},
@@ -191,6 +194,12 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"--size 640x", "--size"}, CommandLineCase{"--size x480", "--size"},
         CommandLineCase{"--size 640x480x2", "--size"}, CommandLineCase{"--size 640X480", "--size"},
         CommandLineCase{"--blades -1", "--blades"}, CommandLineCase{"--blades many", "--blades"},
+        CommandLineCase{"--max-fps 0", "--max-fps: must be at least 1"},
+        CommandLineCase{"--max-fps 1001", "--max-fps: must be at most 1000"},
+        CommandLineCase{"--max-fps 2.5", "--max-fps"}, CommandLineCase{"--max-fps", "--max-fps: needs a value"},
+        // What the user typed is shown whole on the one line, whatever bytes it holds.
+        CommandLineCase{"--seed 1\n2", "--seed: '1\\n2' is not a whole number"},
+        CommandLineCase{"--bo\x01gus", "--bo\\x01gus: unknown option"},
         CommandLineCase{"--offscreen=yes", "--offscreen"}, CommandLineCase{"--stats=1", "--stats"},
         CommandLineCase{"--renderer", "--renderer"}, CommandLineCase{"--renderer vulkan", "--renderer"},
         CommandLineCase{"--renderer OpenGL", "--renderer"},

@@ -285,4 +285,79 @@ TEST_F(FrameLoopTest, FullScreenFollowsTheFormAndTheWindowManager) {
   EXPECT_FALSE(fSurface.IsFullScreen) << "the key's toggle stands";
 }
 
+// A frame-rate limit: the loop sleeps in the surface's Pump until the next frame is due, and the
+// clock hands on the real time between frames. The surface here wakes 1 ms after each timeout,
+// as a busy system does: frames are due a period apart from the first, so the lateness does not
+// add up.
+TEST_F(FrameLoopTest, AFrameRateLimitSleepsUntilTheNextFrameAndKeepsToRealTime) {
+  fSurface.OnPump = [this] {
+    fNow += fSurface.Waits.back() + 1ms;
+    return TSurfaceEvents{};
+  };
+  const auto start = fNow;
+  TLoopSettings settings;
+  settings.FrameLimit = 21;
+  settings.MaxFramesPerSecond = 20;
+  settings.TimeFrames = true;
+  TFrameLoop loop = Loop(settings);
+  loop.Run();
+  ASSERT_EQ(loop.FrameCount(), 21);
+  // The first wait is the clock's first tick, 10 ms; then one wait of a frame period, less the
+  // last wake-up's lateness, per frame.
+  std::vector<std::chrono::milliseconds> waits{kInterval, 39ms};
+  waits.resize(21, 49ms);
+  EXPECT_EQ(fSurface.Waits, waits) << "one sleep per frame, never a turn that spins";
+  EXPECT_EQ(fNow - start, 1001ms) << "20 frames a second: the 21st drawn a second after the first";
+  EXPECT_EQ(ClockTime(), 1001ms) << "the clock keeps to real time";
+  EXPECT_DOUBLE_EQ(loop.FramesPerSecond(), 20 / 0.99) << "the pace counted from the first frame shown, 11 ms in";
+}
+
+// Under a limit a fixed tick still steps the clock once per frame, so a limited run draws the
+// very frames of an unlimited one, only further apart.
+TEST_F(FrameLoopTest, AFrameRateLimitKeepsAFixedTickReproducible) {
+  const float wind = Wind();
+  fSurface.OnPump = [this] {
+    fNow += fSurface.Waits.back();
+    return TSurfaceEvents{};
+  };
+  const auto start = fNow;
+  TLoopSettings settings = FixedTick(5);
+  settings.MaxFramesPerSecond = 25;
+  TFrameLoop loop = Loop(settings);
+  loop.Run();
+  EXPECT_EQ(loop.FrameCount(), 5);
+  EXPECT_EQ(ClockTime(), 40ms);
+  EXPECT_NEAR(Wind(), wind + 0.5f, 1e-5f);
+  EXPECT_EQ(fNow - start, 160ms) << "4 periods of 40 ms between the 5 frames";
+}
+
+// A browser turns the loop once per animation frame, 60 a second give or take a few
+// milliseconds; a limit skips the turns that come too early. Over two seconds the frames drawn
+// are the limit's, however the turns jitter, and never more than it allows.
+TEST_F(FrameLoopTest, AFrameRateLimitPacesTheTurnsOfAHost) {
+  constexpr int kTurns = 120;
+  const struct {
+    int Limit;
+    std::chrono::microseconds Jitter;
+    int Frames;
+  } cases[] = {{30, 0us, 60}, {30, 2ms, 60},  {45, 2ms, 90},  {20, 3ms, 40},
+               {15, 5ms, 30}, {60, 2ms, 120}, {100, 2ms, 120}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("at most " + std::to_string(c.Limit) + " frames a second, turns off by up to " +
+                 std::to_string(c.Jitter.count()) + " us");
+    fRenderer = {};
+    const auto start = fNow;
+    TLoopSettings settings;
+    settings.MaxFramesPerSecond = c.Limit;
+    TFrameLoop loop = Loop(settings);
+    for (int i = 0; i < kTurns; ++i) {
+      // On time, late or early in turn.
+      fNow = start + i * 16'667us + ((i + 1) % 3 - 1) * c.Jitter;
+      loop.Turn({});
+    }
+    EXPECT_EQ(fRenderer.Draws, c.Frames);
+    fNow = start + kTurns * 16'667us;
+  }
+}
+
 }  // namespace

@@ -5,13 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 
 namespace {
 
 TEST(PageQueryTest, TakesTheCommandLinesNamesAndValues) {
-  const TCommandLine line = ParsePageQuery("?seed=21&tick-ms=10&frames=120&blades=6000&stats");
+  const TCommandLine line = ParsePageQuery("?seed=21&tick-ms=10&frames=120&blades=6000&stats&max-fps=30");
   EXPECT_EQ(line.Seed, 21U);
+  EXPECT_EQ(line.Run.Loop.MaxFramesPerSecond, 30);
   EXPECT_EQ(line.Run.Loop.FixedTick, std::chrono::milliseconds(10));
   EXPECT_EQ(line.Run.Loop.FrameLimit, 120);
   EXPECT_EQ(line.Blades, 6000);
@@ -26,6 +28,7 @@ TEST(PageQueryTest, NoQueryIsTheDesktopsDefaults) {
     EXPECT_FALSE(line.Run.Loop.FrameLimit) << query;
     EXPECT_FALSE(line.Run.Loop.FixedTick) << query;
     EXPECT_FALSE(line.Run.Loop.TimeFrames) << query;
+    EXPECT_FALSE(line.Run.Loop.MaxFramesPerSecond) << query;
   }
 }
 
@@ -36,8 +39,13 @@ TEST(PageQueryTest, DecodesAsFormsEncode) {
 
 struct BadQuery {
   const char* Query;
-  const char* Message;
+  std::string Message;
 };
+
+void PrintTo(const BadQuery& c, std::ostream* out) { *out << "?" << c.Query; }
+
+// The options a page takes, as a refusal lists them.
+const std::string kPageTakes = "which takes seed, frames, tick-ms, max-fps, blades and stats";
 
 class PageQueryRefusal : public testing::TestWithParam<BadQuery> {};
 
@@ -51,23 +59,37 @@ TEST_P(PageQueryRefusal, SaysWhichOptionAndWhy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, PageQueryRefusal,
+    Values, PageQueryRefusal,
     testing::Values(BadQuery{"seed=abc", "seed: 'abc' is not a whole number"},
                     BadQuery{"seed=+5", "seed: ' 5' is not a whole number"},
                     BadQuery{"seed=", "seed: '' is not a whole number"}, BadQuery{"seed", "seed: needs a value"},
                     BadQuery{"seed&frames=3", "seed: needs a value"},
                     BadQuery{"tick-ms=0", "tick-ms: must be at least 1"},
                     BadQuery{"blades=1000001", "blades: must be at most 1000000"},
+                    BadQuery{"max-fps=0", "max-fps: must be at least 1"},
+                    BadQuery{"max-fps=-30", "max-fps: must be at least 1"},
                     BadQuery{"frames=99999999999999999999", "frames: '99999999999999999999' is too large"},
-                    BadQuery{"stats=1", "stats: takes no value"},
-                    BadQuery{"offscreen",
-                             "'offscreen' is not an option of the page, which takes seed, frames, "
-                             "tick-ms, blades and stats"},
-                    BadQuery{"screenshot=x.png",
-                             "'screenshot' is not an option of the page, which takes seed, "
-                             "frames, tick-ms, blades and stats"},
-                    BadQuery{"--seed=1",
-                             "'--seed' is not an option of the page, which takes seed, frames, "
-                             "tick-ms, blades and stats"}));
+                    BadQuery{"stats=1", "stats: takes no value"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    OptionsOfNoPage, PageQueryRefusal,
+    testing::Values(BadQuery{"offscreen", "'offscreen' is not an option of the page, " + kPageTakes},
+                    BadQuery{"screenshot=x.png", "'screenshot' is not an option of the page, " + kPageTakes},
+                    BadQuery{"renderer=opengl", "'renderer' is not an option of the page, " + kPageTakes},
+                    BadQuery{"--seed=1", "'--seed' is not an option of the page, " + kPageTakes}));
+
+// A line break would leave only its last part on the page, a NUL would cut the line, and bytes
+// that are not UTF-8 would eat the quote after them: each is shown as an escape, the line whole.
+INSTANTIATE_TEST_SUITE_P(
+    OddBytes, PageQueryRefusal,
+    testing::Values(BadQuery{"seed=%0A5", R"(seed: '\n5' is not a whole number)"},
+                    BadQuery{"seed=5%00junk", R"(seed: '5\0junk' is not a whole number)"},
+                    BadQuery{"stats%00=1", R"('stats\0' is not an option of the page, )" + kPageTakes},
+                    BadQuery{"%FF%FE=1", R"('\xFF\xFE' is not an option of the page, )" + kPageTakes},
+                    BadQuery{"seed=%E2%82", R"(seed: '\xE2\x82' is not a whole number)"},
+                    BadQuery{"seed=%ED%A0%80", R"(seed: '\xED\xA0\x80' is not a whole number)"},
+                    BadQuery{"seed=%1B[2J%09%0D%7F", R"(seed: '\x1B[2J\t\r\x7F' is not a whole number)"},
+                    BadQuery{"seed=%C2%85", R"(seed: '\u0085' is not a whole number)"},
+                    BadQuery{"seed=pr%C3%A9", "seed: 'pr\xC3\xA9' is not a whole number"}));
 
 }  // namespace

@@ -14,7 +14,11 @@ TFrameLoop::TFrameLoop(TForm& Form, TSurface& Surface, TRenderer& Renderer, TLoo
       fNow(std::move(Now)),
       fInterval(std::chrono::milliseconds(TAnimationClock::IntervalMs())),
       fStart(fNow()),
-      fLastTick(fStart) {
+      fLastTick(fStart),
+      fNextFrame(fStart) {
+  if (fSettings.MaxFramesPerSecond && *fSettings.MaxFramesPerSecond > 0)
+    fFramePeriod =
+        std::chrono::duration_cast<TClock::duration>(std::chrono::seconds(1)) / *fSettings.MaxFramesPerSecond;
   FollowClientSize();
   fOver = fSettings.FrameLimit && *fSettings.FrameLimit <= 0;
 }
@@ -40,13 +44,15 @@ void TFrameLoop::Run() {
 }
 
 // With a fixed tick nothing waits while there is somewhere to draw: every frame drawn is one
-// tick on from the last, and a frame that cannot be drawn takes none.
+// tick on from the last, and a frame that cannot be drawn takes none. A frame-rate limit makes
+// the wait last until the next frame is due, so that a limited run sleeps between its frames.
 std::chrono::milliseconds TFrameLoop::NextWait() const {
   if (!fSurface.Shown() || (fForm.AnimationClock().Paused() && !fExposed)) return kIdleWait;
-  if (fSettings.FixedTick)
-    return fDrawable ? std::chrono::milliseconds(0) : std::chrono::ceil<std::chrono::milliseconds>(fInterval);
-  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(fLastTick + fInterval - fNow());
-  return std::max(wait, std::chrono::milliseconds(0));
+  if (fSettings.FixedTick && !fDrawable) return std::chrono::ceil<std::chrono::milliseconds>(fInterval);
+  const auto now = fNow();
+  auto next = fSettings.FixedTick ? now : fLastTick + fInterval;
+  if (fFramePeriod) next = std::max(next, fNextFrame);
+  return std::max(std::chrono::ceil<std::chrono::milliseconds>(next - now), std::chrono::milliseconds(0));
 }
 
 // Whatever asked for a repaint since the last frame is drawn once. A run asked to end still
@@ -65,6 +71,7 @@ bool TFrameLoop::Turn(const TSurfaceEvents& Events) {
       // A still picture shown again is the last frame: drawing it anew would move the wind on.
       if (fExposed && fDrawnSize == size) {
         fRenderer.Present();
+        FrameShown(fNow());
         fExposed = false;
       }
       if (!fExposed) return true;
@@ -119,10 +126,13 @@ void TFrameLoop::FollowClientSize() {
 // nothing is drawn, so the scene is where the clock says when the surface comes back.
 bool TFrameLoop::Tick(TSize PixelSize) {
   fDrawable = PixelSize.Width > 0 && PixelSize.Height > 0;
+  const auto now = fNow();
   if (fSettings.FixedTick) {
-    if (!fDrawable) return false;
+    if (!fDrawable || !FrameDue(now)) return false;
     if (fFrameCount > 0) fForm.AnimationClock().Tick(*fSettings.FixedTick);
-  } else if (const auto now = fNow(); now >= fLastTick + fInterval) {
+  } else if (!FrameDue(now)) {
+    return false;
+  } else if (now >= fLastTick + fInterval) {
     fForm.AnimationClock().Tick(now - fLastTick);
     fLastTick = now;
   }
@@ -133,14 +143,36 @@ void TFrameLoop::Draw(TSize PixelSize) {
   const auto frameStart = fNow();
   if (!fRenderer.Draw(fRecorder.Record(fForm, fRenderer.FrameSize(PixelSize)))) return;
   fRenderer.Present();
+  FrameShown(frameStart);
   if (fSettings.TimeFrames) {
     fRenderer.Finish();
-    fStats.Add(std::chrono::duration<double, std::milli>(fNow() - frameStart).count());
+    const auto shown = fNow();
+    fStats.Add(std::chrono::duration<double, std::milli>(shown - frameStart).count());
+    if (fFrameCount == 0) fFirstShown = shown;
+    fLastShown = shown;
   }
   fExposed = false;
   fDrawnSize = PixelSize;
   ++fFrameCount;
   if (fSettings.FrameLimit && fFrameCount >= *fSettings.FrameLimit) fOver = true;
+}
+
+double TFrameLoop::FramesPerSecond() const {
+  if (fFrameCount < 2) return static_cast<double>(fFrameCount) / std::chrono::duration<double>(fNow() - fStart).count();
+  return static_cast<double>(fFrameCount - 1) / std::chrono::duration<double>(fLastShown - fFirstShown).count();
+}
+
+bool TFrameLoop::FrameDue(TClock::time_point Now) const {
+  return !fFramePeriod || Now >= fNextFrame - *fFramePeriod / kEarlyFrameShare;
+}
+
+// Frames are due a period apart from the first, so that waking a little late now and then does
+// not slow the rate; a frame more than a period late sets the pace anew rather than being
+// caught up with a burst.
+void TFrameLoop::FrameShown(TClock::time_point Now) {
+  if (!fFramePeriod) return;
+  fNextFrame += *fFramePeriod;
+  if (fNextFrame <= Now) fNextFrame = Now + *fFramePeriod;
 }
 
 void TFrameLoop::Fail(const std::string& Why) {

@@ -33,6 +33,10 @@ struct TLoopSettings {
   // Told of each turn of Run that took longer than any before it, from its wait on the surface
   // to its frame's present: how long the run may take to answer a quit request.
   std::function<void(std::chrono::nanoseconds)> OnLongerTurn;
+  // Draw at most this many frames a second, for less work: the clock still follows real time
+  // (or steps by FixedTick per frame), so the motion is as fast in fewer pictures. None, or a
+  // number below 1: as many as the clock's timer, or a fixed tick, allows.
+  std::optional<int> MaxFramesPerSecond;
 };
 
 class TFrameLoop {
@@ -44,6 +48,10 @@ class TFrameLoop {
   // How far the pointer may drift, in pixels, before a screensaver takes it for someone at the
   // desk: a knocked table or an optical mouse on a glossy one moves it a pixel or two.
   static constexpr int kPointerSlack = 4;
+  // How much of a frame period early a frame may still be drawn under a frame-rate limit: a host
+  // that turns the loop at times of its own (a browser's animation frames, 16.7 ms apart give or
+  // take) comes a little early now and then, and a frame refused for that would halve the rate.
+  static constexpr int kEarlyFrameShare = 4;  // a quarter
 
   // The form takes the surface's client size. Now is the clock the real tick reads.
   TFrameLoop(TForm& Form, TSurface& Surface, TRenderer& Renderer, TLoopSettings Settings,
@@ -63,8 +71,10 @@ class TFrameLoop {
   const std::string& Error() const { return fError; }
   long long FrameCount() const { return fFrameCount; }
   TFrameStats& Stats() { return fStats; }
-  // Since the loop began: the span its frames per second are counted over.
-  std::chrono::duration<double> Elapsed() const { return fNow() - fStart; }
+  // With TimeFrames: the frames shown a second, counted from the first to the last, so that the
+  // start-up (a driver compiles its shaders while the first frame is drawn) is not taken for the
+  // pace; with one frame, the one frame over the time since the loop began.
+  double FramesPerSecond() const;
 
  private:
   void Fail(const std::string& Why);
@@ -75,6 +85,10 @@ class TFrameLoop {
   // Steps the clock as the settings say; false when no frame can be drawn this turn.
   bool Tick(TSize PixelSize);
   void Draw(TSize PixelSize);
+  // Under a frame-rate limit, whether a frame may be shown at Now, and when the next may be once
+  // one is.
+  bool FrameDue(TClock::time_point Now) const;
+  void FrameShown(TClock::time_point Now);
 
   TForm& fForm;
   TSurface& fSurface;
@@ -84,6 +98,9 @@ class TFrameLoop {
   TClock::duration fInterval;
   TClock::time_point fStart;
   TClock::time_point fLastTick;
+  // With a frame-rate limit: the time between frames, and when the next is due.
+  std::optional<TClock::duration> fFramePeriod;
+  TClock::time_point fNextFrame;
   // What the surface shows has been lost since the last frame, or never was.
   bool fExposed = true;
   bool fDrawable = true;
@@ -91,6 +108,8 @@ class TFrameLoop {
   std::optional<TUserInput> fPointerStart;
   TFrameRecorder fRecorder;
   TFrameStats fStats;
+  TClock::time_point fFirstShown;
+  TClock::time_point fLastShown;
   long long fFrameCount = 0;
   TClock::duration fLongestTurn{};
   bool fOver = false;

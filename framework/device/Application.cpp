@@ -12,15 +12,15 @@ namespace framework {
 namespace {
 
 // What drew the run, so that a fallback shows; then frames, median and 95th-percentile frame
-// time, and frames per second over the whole run.
-void ReportFrameStats(const TRenderer& Renderer, TFrameStats& Stats, double Seconds) {
+// time, and frames per second.
+void ReportFrameStats(const TRenderer& Renderer, TFrameStats& Stats, double FramesPerSecond) {
   std::printf("renderer %s\n", Renderer.Description().c_str());
   if (Stats.Count() == 0) {
     std::printf("frames 0\n");
     return;
   }
   std::printf("frames %lld  median %.2f ms  p95 %.2f ms  fps %.1f\n", Stats.Count(), Stats.Percentile(0.5),
-              Stats.Percentile(0.95), static_cast<double>(Stats.Count()) / Seconds);
+              Stats.Percentile(0.95), FramesPerSecond);
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ void TApplication::EndRun(TMainRun& Run) {
   fFrameCount = loop.FrameCount();
   if (loop.ExitCode() != 0) throw DeviceError(loop.Error());
   if (fOptions.KeepLastFrame && fFrameCount > 0) fLastFrame = renderer.ReadPixels();
-  if (fOptions.Loop.TimeFrames) ReportFrameStats(renderer, loop.Stats(), loop.Elapsed().count());
+  if (fOptions.Loop.TimeFrames) ReportFrameStats(renderer, loop.Stats(), loop.FramesPerSecond());
 }
 
 }  // namespace framework

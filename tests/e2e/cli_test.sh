@@ -414,6 +414,8 @@ readonly BAD_VALUES="
 --size        --size 640x
 --blades      --blades -1
 --blades      --blades 1000001
+--max-fps     --max-fps 0
+--max-fps     --max-fps 1001
 --screenshot  --screenshot DIR_THAT_DOES_NOT_EXIST/x.png
 --dump-scene  --dump-scene a_directory
 --dump-scene  --dump-scene $LONG_NAME
@@ -477,8 +479,8 @@ check_help_and_version() {
   local option missing=()
   sylvaro help --help
   ran_ok "--help" help || return 0
-  for option in --seed --frames --tick-ms --offscreen --size --screenshot --dump-scene --blades --stats --renderer --window-id \
-    --root --help --version; do
+  for option in --seed --frames --tick-ms --max-fps --offscreen --size --screenshot --dump-scene --blades --stats --renderer \
+    --window-id --root --help --version; do
     grep -q -e "$option" "$WORKDIR/help.out" || missing+=("$option")
   done
   if ((${#missing[@]} == 0)); then
@@ -518,6 +520,32 @@ frames 20  median ([0-9]+\.[0-9]+) ms  p95 ([0-9]+\.[0-9]+) ms  fps [0-9]+\.[0-9
   else
     fail "--stats names the OpenGL renderer, then prints frames 20 with a median below its p95" "printed \"${out:0:200}\""
   fi
+}
+
+# A frame-rate limit holds over a few seconds of real time: frames due 50 ms apart
+# from the first, 61 of them in some 3 s, whatever the machine could draw (--stats
+# counts the pace from the first frame shown, so the driver's start-up is left
+# out). The frames are small so that a busy machine still draws each well within
+# its time.
+# Under the limit a fixed tick still steps the clock once per frame, so the run
+# ends where an unlimited one does.
+check_frame_rate_limit() {
+  local fps
+  sylvaro limited --offscreen --size 160x120 --max-fps 20 --frames 61 --stats
+  ran_ok "--max-fps 20" limited || return 0
+  fps=$(sed -n 's/^frames 61  .*  fps \([0-9.]*\)$/\1/p' "$WORKDIR/limited.out")
+  if [[ -n $fps ]] && awk -v fps="$fps" 'BEGIN { exit !(fps >= 19 && fps <= 21) }'; then
+    pass "--max-fps 20 draws 20 frames a second within 5% ($fps)"
+  else
+    fail "--max-fps 20 draws 20 frames a second within 5%" "printed \"$(head -c 200 "$WORKDIR/limited.out")\""
+  fi
+
+  sylvaro paced --offscreen --seed 9 --blades 60 --tick-ms 10 --frames 10 --max-fps 50 --dump-scene d.json
+  ran_ok "--max-fps 50 with --tick-ms 10" paced || return 0
+  sylvaro unpaced --offscreen --seed 9 --blades 60 --tick-ms 10 --frames 10 --dump-scene d.json
+  ran_ok "--tick-ms 10" unpaced || return 0
+  expect "with --tick-ms a limited run ends on the scene of an unlimited one" \
+    cmp -s "$WORKDIR/paced/d.json" "$WORKDIR/unpaced/d.json"
 }
 
 # Output lost on its way to standard output fails the run like any other.
@@ -645,6 +673,7 @@ main() {
   check_bad_values
   check_help_and_version
   check_stats
+  check_frame_rate_limit
   check_full_standard_output
   measure_frames
   check_signal TERM

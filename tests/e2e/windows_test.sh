@@ -441,6 +441,18 @@ check_bad_names() {
   fi
 }
 
+# A frame-rate limit holds on Windows too: 61 small frames due 50 ms apart take some 3 s.
+check_frame_rate_limit() {
+  local fps what="x86_64: --max-fps 20 draws 20 frames a second within 5%"
+  run_windows x86_64 limited --offscreen --size 160x120 --max-fps 20 --frames 61 --stats
+  fps=$(sed -n 's/^frames 61  .*  fps \([0-9.]*\)\r\{0,1\}$/\1/p' "$WORKDIR/limited.out")
+  if ((status == 0)) && [[ -n $fps ]] && awk -v fps="$fps" 'BEGIN { exit !(fps >= 19 && fps <= 21) }'; then
+    pass "$what ($fps)"
+  else
+    fail "$what" "status $status: $(head -c 300 "$WORKDIR/limited.out" "$WORKDIR/limited.err")"
+  fi
+}
+
 sylvaro_windows() { xdotool search --onlyvisible --name '^Sylvaro$' 2>/dev/null || true; }
 
 # check_window DPI WIDTH HEIGHT RENDERER: with the desktop at DPI, the window of 640x480 logical
@@ -547,6 +559,7 @@ main() {
   check_letter_case
   check_names_beyond_ascii
   check_bad_names
+  check_frame_rate_limit
   local renderer
   for renderer in direct3d11 opengl; do
     check_twin_run x86_64 120 "$renderer"

@@ -98,6 +98,19 @@ describe('a run with the Linux program\'s options', () => {
   });
 });
 
+// The browser's animation frames come 60 a second; max-fps skips those that come too early. Below
+// the limit the page's pace is the browser's, which a busy machine slows (measured: 3 frames a
+// second with a load of 20 on 2 cores), so what is held here is the limit; the pacing itself is
+// the frame loop's, tested with turns that come early, late and on time.
+test('max-fps=10 draws at most 10 frames a second', async () => {
+  const page = await open(browser, site, '?seed=1&max-fps=10&frames=31&stats', { width: 160, height: 120 });
+  const line = await consoleLine(page, /^frames /, 120_000);
+  const fps = Number(line.match(/ fps (\d+\.\d)$/)?.[1]);
+  assert.ok(fps > 0 && fps <= 10.5, `frames at ${fps} a second: ${line}`);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 test('Space pauses the meadow, wind and all, and resumes it', async () => {
   const page = await open(browser, site, '?seed=3');
   await waitForFrames(page, 3);
@@ -141,10 +154,16 @@ test('F11, a double click and the button enter full screen, and F11, a double cl
 });
 
 describe('a bad option', () => {
+  const kPageTakes = 'which takes seed, frames, tick-ms, max-fps, blades and stats';
   for (const [query, line] of [
     ['?seed=abc', "Sylvaro: seed: 'abc' is not a whole number"],
     ['?tick-ms=0&seed=1', 'Sylvaro: tick-ms: must be at least 1'],
-    ['?offscreen', "Sylvaro: 'offscreen' is not an option of the page, which takes seed, frames, tick-ms, blades and stats"],
+    ['?offscreen', `Sylvaro: 'offscreen' is not an option of the page, ${kPageTakes}`],
+    // A line break, a NUL or bytes that are not UTF-8 are shown escaped, the line whole.
+    ['?seed=%0A5', String.raw`Sylvaro: seed: '\n5' is not a whole number`],
+    ['?seed=5%00junk', String.raw`Sylvaro: seed: '5\0junk' is not a whole number`],
+    ['?stats%00=1', String.raw`Sylvaro: 'stats\0' is not an option of the page, ` + kPageTakes],
+    ['?%FF%FE=1', String.raw`Sylvaro: '\xFF\xFE' is not an option of the page, ` + kPageTakes],
   ]) {
     test(`${query} shows its line and no meadow`, async () => {
       const page = await open(browser, site, query);
