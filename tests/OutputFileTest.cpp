@@ -119,7 +119,9 @@ TEST_F(OutputFileTest, ANameLeadsToTheKindOfOutputThatDecidesHowItIsWritten) {
   for (const auto& c : cases) {
     const framework::files::OutputTarget target = framework::files::ResolveOutput(c.Name);
     EXPECT_EQ(static_cast<int>(target.Kind), static_cast<int>(c.Kind)) << "'" << c.Name << "'";
-    if (c.Kind == OutputKind::Descriptor) EXPECT_EQ(target.Descriptor, descriptor);
+    if (c.Kind == OutputKind::Descriptor) {
+      EXPECT_EQ(target.Descriptor, descriptor);
+    }
   }
   close(descriptor);
 }
