@@ -14,4 +14,6 @@ TSettings SettingsFromStored(std::optional<std::uint32_t> Blades, std::optional<
 
 void ApplySettings(const TSettings& Settings, TCommandLine& Line) {
   if (!Line.Blades) Line.Blades = Settings.Blades;
+  std::optional<int>& limit = Line.Run.Loop.MaxFramesPerSecond;
+  if (!limit && Settings.MaxFramesPerSecond > 0) limit = Settings.MaxFramesPerSecond;
 }

@@ -35,14 +35,22 @@ INSTANTIATE_TEST_SUITE_P(Values, StoredSettings,
 TEST(ApplySettings, FillWhatTheCommandLineLeavesAndNothingElse) {
   TSettings settings;
   settings.Blades = 120;
+  settings.MaxFramesPerSecond = 30;
   TCommandLine unsaid;
   ApplySettings(settings, unsaid);
   EXPECT_EQ(unsaid.Blades, 120);
+  EXPECT_EQ(unsaid.Run.Loop.MaxFramesPerSecond, 30);
 
   TCommandLine said;
   said.Blades = 2;
+  said.Run.Loop.MaxFramesPerSecond = 60;
   ApplySettings(settings, said);
   EXPECT_EQ(said.Blades, 2);
+  EXPECT_EQ(said.Run.Loop.MaxFramesPerSecond, 60);
+
+  TCommandLine unlimited;
+  ApplySettings(TSettings{}, unlimited);
+  EXPECT_FALSE(unlimited.Run.Loop.MaxFramesPerSecond);
 }
 
 }  // namespace
