@@ -33,7 +33,7 @@ class GlRenderer : public TRenderer {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  // A size beyond the largest frame the driver holds is said once on standard error.
+  // A size beyond the largest frame the driver holds is noted once (see Note).
   bool Draw(const TFrame& Frame) override;
   void Present() override;
   void Finish() override;

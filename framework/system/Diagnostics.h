@@ -5,6 +5,13 @@
 
 namespace framework {
 
+// What ends the run or keeps it from doing what was asked.
 void Report(std::string_view Message);
+
+// A remark on a run that goes on as asked, only a little otherwise (a frame drawn smaller than
+// asked and scaled up): on standard error where the user reads it beside the run's figures; on a
+// web page in the browser's console, since the page's own line says that nothing is drawn. Each
+// side in one file: DiagnosticsDesktop.cpp, DiagnosticsWeb.cpp.
+void Note(std::string_view Message);
 
 }  // namespace framework
