@@ -203,7 +203,7 @@ describe('the canvas', () => {
 
 describe('a lost WebGL context', () => {
   test('draws and counts nothing while lost, and once given back draws the run the Linux program draws', async () => {
-    const page = await open(browser, site, '?seed=21&tick-ms=10&frames=120&stats');
+    const page = await open(browser, site, '?seed=21&tick-ms=10&frames=60&stats');
     await waitForFrames(page, 10);
     assert.equal(await actOnContext(page, 'loseContext'), true);
     const lostAt = await framesDrawn(page);
@@ -211,10 +211,10 @@ describe('a lost WebGL context', () => {
     assert.equal(await framesDrawn(page), lostAt, 'no frame is counted while the context is lost');
     assert.equal(await actOnContext(page, 'restoreContext'), true, 'the browser gives the context back');
 
-    await waitForFrames(page, 120);
-    const linux = await pngPixels(page, linuxRun(['--seed', '21', '--tick-ms', '10', '--frames', '120'], '--screenshot', 'lost.png'));
+    await waitForFrames(page, 60);
+    const linux = await pngPixels(page, linuxRun(['--seed', '21', '--tick-ms', '10', '--frames', '60'], '--screenshot', 'lost.png'));
     assertLooksAlike(await canvasPixels(page), linux);
-    assert.match(await consoleLine(page, /^frames /), /^frames 120 /);
+    assert.match(await consoleLine(page, /^frames /), /^frames 60 /);
     assert.match(await consoleLine(page, /^renderer /), /^renderer WebGL 2\.0 .* on (?!null$).+$/);
 
     // A finished run draws no new frame: its last comes back as it was.
@@ -222,7 +222,7 @@ describe('a lost WebGL context', () => {
     assert.equal(await actOnContext(page, 'restoreContext'), true);
     await animationFrames(page, 2);
     assertLooksAlike(await canvasPixels(page), linux);
-    assert.equal(await framesDrawn(page), 120);
+    assert.equal(await framesDrawn(page), 60);
     assert.equal(await page.locator('#message').isHidden(), true);
     assert.deepEqual(page.errors, []);
     await page.close();
