@@ -1,3 +1,4 @@
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <chrono>
@@ -7,6 +8,12 @@
 #include "device/Device.h"
 #include "private/MainRun.h"
 #include "system/Diagnostics.h"
+
+// The page's own script may show a finished run otherwise than a running one (index.html keeps
+// the last frame's shape, where the canvas would stretch it to the page's new size).
+EM_JS(void, TellPageRunIsOver, (), {
+  if (Module['onRunOver']) Module['onRunOver']();
+});
 
 namespace framework {
 
@@ -41,13 +48,15 @@ void TApplication::RunMainForm() {
   emscripten_request_animation_frame_loop(OnAnimationFrame, this);
 }
 
-// Once over, the last frame stays on the canvas: nothing draws there again.
+// Once over, the last frame stays on the canvas: nothing draws there again but the renderer,
+// which draws it again on a context the browser gives back.
 int TApplication::OnAnimationFrame(double, void* Application) {
   TApplication& application = *static_cast<TApplication*>(Application);
   TMainRun& run = *application.fRun;
   run.Loop.Turn(run.Device.Surface->Pump(std::chrono::milliseconds(0)));
   application.fFrameCount = run.Loop.FrameCount();
   if (!run.Loop.Over()) return EM_TRUE;
+  TellPageRunIsOver();
   try {
     application.EndRun(run);
   } catch (const std::exception& error) {

@@ -26,8 +26,6 @@ CanvasGlContext::CanvasGlContext(std::string Selector) : fSelector(std::move(Sel
   emscripten_webgl_make_context_current(fContext);
 }
 
-CanvasGlContext::~CanvasGlContext() { emscripten_webgl_destroy_context(fContext); }
-
 std::optional<TSize> CanvasGlContext::WindowPixels() const {
   TSize size;
   emscripten_get_canvas_element_size(fSelector.c_str(), &size.Width, &size.Height);

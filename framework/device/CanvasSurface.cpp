@@ -1,10 +1,19 @@
 #include "device/CanvasSurface.h"
 
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cmath>
 #include <string_view>
 #include <utility>
+
+// Enter and Space are what a focused control acts on (a button, a link): while one in view has
+// the focus, they are its own. In full screen only the canvas is in view.
+EM_JS(int, ControlInViewHasFocus, (), {
+  const focused = document.activeElement;
+  if (!focused || focused == document.body || focused == document.documentElement) return 0;
+  return !document.fullscreenElement || document.fullscreenElement.contains(focused) ? 1 : 0;
+});
 
 namespace framework {
 
@@ -26,8 +35,10 @@ TKey KeyOf(std::string_view name) {
 
 CanvasSurface& Of(void* surface) { return *static_cast<CanvasSurface*>(surface); }
 
-// The browser's own use of the keys forms hear (F11's full screen of the whole browser, Space's
-// scrolling) is stopped; any other key keeps its shortcuts.
+// The page takes only the keys it uses: the browser's and the system's shortcuts, with Ctrl, Alt
+// or Meta held, stay theirs, but for Alt+Enter, which toggles full screen as on the desktop. Of
+// the keys forms hear, only those the browser would put to another use have their default
+// stopped: F11, its full screen of the whole browser, and Space, its scrolling.
 //
 // A browser lets a page go full screen only while it handles the user's own event, and the frame
 // loop hears keys at the next animation frame: the keys that toggle full screen on the desktop
@@ -35,16 +46,18 @@ CanvasSurface& Of(void* surface) { return *static_cast<CanvasSurface*>(surface);
 // as a change of the surface's full screen.
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* surface) {
   const TKey key = KeyOf(event->key);
-  if (key == 0) return EM_FALSE;
+  if (key == 0 || event->ctrlKey || event->metaKey) return EM_FALSE;
+  const bool fullScreenKey = key == vkF11 || (key == vkReturn && event->altKey);
+  if (event->altKey && !fullScreenKey) return EM_FALSE;
+  if ((key == vkReturn || key == vkSpace) && !fullScreenKey && ControlInViewHasFocus()) return EM_FALSE;
+  const EM_BOOL taken = fullScreenKey || key == vkSpace;
   // A held key repeats for no one: forms hear it once.
-  if (event->repeat) return EM_TRUE;
-  const TShiftState shift =
-      (event->shiftKey ? ssShift : 0) | (event->altKey ? ssAlt : 0) | (event->ctrlKey ? ssCtrl : 0);
-  if (key == vkF11 || (key == vkReturn && (shift & ssAlt) != 0))
+  if (event->repeat) return taken;
+  if (fullScreenKey)
     Of(surface).ToggleFullScreen();
   else
-    Of(surface).HearKey({TUserInput::TKind::Key, key, shift, 0, 0});
-  return EM_TRUE;
+    Of(surface).HearKey({TUserInput::TKind::Key, key, event->shiftKey ? ssShift : TShiftState(0), 0, 0});
+  return taken;
 }
 
 EM_BOOL OnDoubleClick(int, const EmscriptenMouseEvent*, void* surface) {
@@ -86,6 +99,7 @@ CanvasSurface::~CanvasSurface() {
 // changed: each turn asks.
 TSurfaceEvents CanvasSurface::Pump(std::chrono::milliseconds) {
   if (FollowSize()) fHeard.Resized = true;
+  FollowContext();
   return std::exchange(fHeard, {});
 }
 
@@ -117,6 +131,15 @@ void CanvasSurface::HearFullScreen(bool Value) {
 void CanvasSurface::HearShown(bool Value) {
   if (Value && !fShown) fHeard.Exposed = true;
   fShown = Value;
+}
+
+// The browser says a context is lost at once, and tells the page only in an event to come: a turn
+// between them would draw nothing, yet count a frame and step the clock.
+void CanvasSurface::FollowContext() {
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_get_current_context();
+  const bool lost = context != 0 && emscripten_is_webgl_context_lost(context);
+  if (fContextLost && !lost) fHeard.Exposed = true;
+  fContextLost = lost;
 }
 
 bool CanvasSurface::FollowSize() {

@@ -1,5 +1,6 @@
 // The web page's canvas: the meadow fills it at the device's pixel density and follows its size
-// on the page, the browser's full screen and the tab's being shown. The page's animation frames
+// on the page, the browser's full screen, the tab's being shown and the canvas's WebGL context:
+// one the browser took away shows nothing until it is given back. The page's animation frames
 // drive the turns, so nothing here waits: each turn takes what the page heard since the last.
 #pragma once
 
@@ -19,7 +20,7 @@ class CanvasSurface : public TSurface {
 
   // Timeout is the browser's to keep, which calls again at its next animation frame.
   TSurfaceEvents Pump(std::chrono::milliseconds Timeout) override;
-  bool Shown() const override { return fShown; }
+  bool Shown() const override { return fShown && !fContextLost; }
   TSize ClientSize() const override { return fClient; }
   TSize PixelSize() const override { return fPixels; }
   // What was last asked for and taken, until the browser says where it is: a request that is
@@ -36,11 +37,13 @@ class CanvasSurface : public TSurface {
  private:
   // Gives the canvas the pixels of its size on the page; true when either changed.
   bool FollowSize();
+  void FollowContext();
 
   std::string fSelector;
   TSize fClient;
   TSize fPixels;
   bool fShown = true;
+  bool fContextLost = false;
   bool fFullScreen = false;
   TSurfaceEvents fHeard;
 };

@@ -43,7 +43,7 @@ D3d11Renderer::D3d11Renderer(D3d11Device Device, SDL_Window* Window)
       break;
   }
   if (fSamples < kWantedSamples)
-    Report(std::to_string(kWantedSamples) + "-sample multisampling is not available; drawing with " +
+    Note(std::to_string(kWantedSamples) + "-sample multisampling is not available; drawing with " +
            std::to_string(fSamples));
   fMultisampled = std::make_unique<D3d11Target>(fSamples, false);
   fPipeline = std::make_unique<D3d11Pipeline>(*fDevice.Get());

@@ -1,9 +1,8 @@
 #include <memory>
 
-#include "device/CanvasGlContext.h"
+#include "device/CanvasRenderer.h"
 #include "device/CanvasSurface.h"
 #include "device/Device.h"
-#include "device/GlRenderer.h"
 
 namespace framework {
 
@@ -16,7 +15,7 @@ constexpr const char* kCanvas = "#canvas";
 // the page's, which the surface follows.
 TDevice OpenDevice(const TRunOptions&, const TForm&) {
   auto surface = std::make_unique<CanvasSurface>(kCanvas);
-  auto renderer = std::make_unique<GlRenderer>(std::make_unique<CanvasGlContext>(kCanvas));
+  auto renderer = std::make_unique<CanvasRenderer>(kCanvas);
   return {std::move(surface), std::move(renderer)};
 }
 

@@ -14,7 +14,7 @@ namespace framework {
 
 // The first time a frame of Asked pixels is Drawn smaller, on a device (named as Api) that draws
 // at most LargestSide pixels each way and, where it has refused more, LargestArea in all, it is
-// said on standard error, and Said is set.
+// noted (see Note), and Said is set.
 void SayScaledOnce(TSize Asked, TSize Drawn, int LargestSide, std::optional<long long> LargestArea,
                    std::string_view Api, bool& Said);
 

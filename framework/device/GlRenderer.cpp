@@ -21,7 +21,7 @@ GlRenderer::GlRenderer(std::unique_ptr<GlContext> Context) : fContext(std::move(
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   fSamples = std::min(kWantedSamples, static_cast<int>(maxSamples));
   if (fSamples < kWantedSamples)
-    Report(std::to_string(kWantedSamples) + "-sample multisampling is not available; drawing with " +
+    Note(std::to_string(kWantedSamples) + "-sample multisampling is not available; drawing with " +
            std::to_string(fSamples));
 
   GLint limits[4] = {};

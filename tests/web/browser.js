@@ -91,3 +91,24 @@ export function pngPixels(page, png) {
 export function sceneDump(page) {
   return page.evaluate(() => Module.UTF8ToString(Module._SylvaroSceneDump()));
 }
+
+// What a GPU reset or the browser's limit on contexts does to the page's canvas, through
+// WEBGL_lose_context: Act is 'loseContext' or 'restoreContext'. Resolves to whether the browser
+// told the page so (webglcontextlost, webglcontextrestored) within Timeout.
+export function actOnContext(page, act, timeout = 10_000) {
+  return page.evaluate(
+    ([act, timeout]) => {
+      const canvas = document.getElementById('canvas');
+      const told = act === 'loseContext' ? 'webglcontextlost' : 'webglcontextrestored';
+      return new Promise((done) => {
+        canvas.addEventListener(told, () => done(true), { once: true });
+        setTimeout(() => done(false), timeout);
+        // Of the page's context, which a canvas asked again hands back. A lost context offers no
+        // extension, and the one taken before still acts on it.
+        window.loseContextExtension ??= canvas.getContext('webgl2').getExtension('WEBGL_lose_context');
+        window.loseContextExtension[act]();
+      });
+    },
+    [act, timeout],
+  );
+}

@@ -1,6 +1,6 @@
 // The web page in Debian's headless Chromium, against the Linux program's run of the same options:
-// the same picture, the same scene, Space's pause, a bad option's line, and the canvas following
-// the page's size.
+// the same picture, the same scene, Space's pause, the keys it leaves the browser, a bad option's
+// line, a WebGL context lost and given back, and the canvas following the page's size.
 //
 //   SYLVARO_PROGRAM=build/app/Sylvaro SYLVARO_PAGE=build-web node --test
 import { after, before, describe, test } from 'node:test';
@@ -11,6 +11,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 import {
+  actOnContext,
   animationFrames,
   canvasPixels,
   consoleLine,
@@ -217,4 +218,179 @@ describe('the canvas', () => {
     assert.ok(top[2] > 200 && top[0] < 60, `top left is sky blue: ${top}`);
     await page.close();
   });
+});
+
+describe('a lost WebGL context', () => {
+  test('draws and counts nothing while lost, and once given back draws the run the Linux program draws', async () => {
+    const page = await open(browser, site, '?seed=21&tick-ms=10&frames=60&stats');
+    await waitForFrames(page, 10);
+    assert.equal(await actOnContext(page, 'loseContext'), true);
+    const lostAt = await framesDrawn(page);
+    await animationFrames(page, 30);
+    assert.equal(await framesDrawn(page), lostAt, 'no frame is counted while the context is lost');
+    assert.equal(await actOnContext(page, 'restoreContext'), true, 'the browser gives the context back');
+
+    await waitForFrames(page, 60);
+    const linux = await pngPixels(page, linuxRun(['--seed', '21', '--tick-ms', '10', '--frames', '60'], '--screenshot', 'lost.png'));
+    assertLooksAlike(await canvasPixels(page), linux);
+    assert.match(await consoleLine(page, /^frames /), /^frames 60 /);
+    assert.match(await consoleLine(page, /^renderer /), /^renderer WebGL 2\.0 .* on (?!null$).+$/);
+
+    // A finished run draws no new frame: its last comes back as it was.
+    assert.equal(await actOnContext(page, 'loseContext'), true);
+    assert.equal(await actOnContext(page, 'restoreContext'), true);
+    await animationFrames(page, 2);
+    assertLooksAlike(await canvasPixels(page), linux);
+    assert.equal(await framesDrawn(page), 60);
+    assert.equal(await page.locator('#message').isHidden(), true);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('that the browser does not give back is said on the page', async () => {
+    const page = await open(browser, site, '?seed=1');
+    await waitForFrames(page, 2);
+    assert.equal(await actOnContext(page, 'loseContext'), true);
+    const lostAt = await framesDrawn(page);
+    await page.locator('#message').waitFor({ state: 'visible', timeout: 20_000 });
+    assert.match(await page.locator('#message').textContent(), /^Sylvaro: .*WebGL context was lost .*reloading the page/);
+    assert.equal(await framesDrawn(page), lostAt);
+    await page.close();
+  });
+});
+
+describe('keys', () => {
+  // Whether the page stopped the browser's own use of a key pressed with Modifiers.
+  function takes(page, init) {
+    return page.evaluate((init) => {
+      const event = new KeyboardEvent('keydown', { ...init, bubbles: true, cancelable: true });
+      document.body.dispatchEvent(event);
+      return event.defaultPrevented;
+    }, init);
+  }
+
+  test('the browser\'s shortcuts stay the browser\'s; Space is the page\'s', async () => {
+    const page = await open(browser, site, '?seed=3');
+    await waitForFrames(page, 2);
+    for (const [name, init] of [
+      ['Ctrl+F', { key: 'f', ctrlKey: true }],
+      ['Ctrl+R', { key: 'r', ctrlKey: true }],
+      ['Ctrl+0', { key: '0', ctrlKey: true }],
+      ['Ctrl+Shift+I', { key: 'I', ctrlKey: true, shiftKey: true }],
+      ['Ctrl+Enter', { key: 'Enter', ctrlKey: true }],
+      ['Alt+D', { key: 'd', altKey: true }],
+      ['Meta+Space', { key: ' ', metaKey: true }],
+      ['P', { key: 'p' }],
+      ['Enter', { key: 'Enter' }],
+    ])
+      assert.equal(await takes(page, init), false, name);
+    assert.equal(await takes(page, { key: ' ' }), true, 'Space');
+    assert.equal(await takes(page, { key: ' ' }), true, 'Space');
+    await page.close();
+  });
+
+  test('the focused full-screen button is pressed by Enter and Space; pressed with the mouse, it leaves them to the meadow', async () => {
+    const page = await open(browser, site, '?seed=3');
+    await waitForFrames(page, 2);
+    // The full-screen element once the browser says it changed; 'unchanged' after a while.
+    const fullScreenAfter = async (act) => {
+      const changed = page.evaluate(
+        () =>
+          new Promise((done) => {
+            document.addEventListener('fullscreenchange', () => done(document.fullscreenElement?.id ?? null), { once: true });
+            setTimeout(() => done('unchanged'), 5_000);
+          }),
+      );
+      await act();
+      return changed;
+    };
+    for (const key of ['Enter', 'Space']) {
+      await page.focus('#fullscreen');
+      assert.equal(await fullScreenAfter(() => page.keyboard.press(key)), 'canvas', key);
+      assert.equal(await fullScreenAfter(() => page.keyboard.press('Escape')), null);
+    }
+    const count = await framesDrawn(page);
+    await waitForFrames(page, count + 5, 10_000);
+
+    assert.equal(await fullScreenAfter(() => page.click('#fullscreen')), 'canvas');
+    assert.equal(await fullScreenAfter(() => page.keyboard.press('Escape')), null);
+    await page.keyboard.press('Space');
+    await animationFrames(page, 2);
+    const pausedAt = await framesDrawn(page);
+    await animationFrames(page, 30);
+    assert.equal(await framesDrawn(page), pausedAt, 'Space paused the meadow');
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});
+
+describe('a frame drawn smaller than asked', () => {
+  // WebGL's limits as a smaller device states them: the frame drawn smaller and scaled up, or
+  // with fewer samples.
+  for (const [what, limit, note] of [
+    ['than WebGL draws', { name: 0x84e8 /* MAX_RENDERBUFFER_SIZE */, value: 512 }, /^Sylvaro: 640x480 pixels is more than this .* draws .*: drawing at 512x384 and scaling up$/],
+    ['with fewer samples', { name: 0x8d57 /* MAX_SAMPLES */, value: 2 }, /^Sylvaro: 4-sample multisampling is not available; drawing with 2$/],
+  ]) {
+    test(`${what} is a note on the console, not the page's line`, async () => {
+      const page = await browser.newPage({ viewport: { width: 640, height: 480 } });
+      page.lines = [];
+      page.on('console', (message) => page.lines.push(`${message.type()} ${message.text()}`));
+      await page.addInitScript((limit) => {
+        const getParameter = WebGL2RenderingContext.prototype.getParameter;
+        WebGL2RenderingContext.prototype.getParameter = function (name) {
+          return name === limit.name ? limit.value : getParameter.call(this, name);
+        };
+      }, limit);
+      await page.goto(site.url + '?seed=21');
+      await waitForFrames(page, 5);
+      assert.equal(await page.locator('#message').isHidden(), true);
+      assert.ok(page.lines.some((line) => line.startsWith('info ') && note.test(line.slice(5))), page.lines.join('\n'));
+      const top = (await canvasPixels(page)).data.slice(0, 4);
+      assert.ok(top[2] > 200 && top[0] < 60, `top left is sky blue: ${top}`);
+      await page.close();
+    });
+  }
+});
+
+// The mean colour of each of Columns x Rows cells of a Width x Height box at X, Y of Pixels.
+function cellMeans(pixels, [x, y, width, height], columns, rows) {
+  const means = [];
+  for (let row = 0; row < rows; ++row)
+    for (let column = 0; column < columns; ++column) {
+      const sum = [0, 0, 0];
+      let count = 0;
+      for (let py = Math.ceil(y + (row * height) / rows); py < y + ((row + 1) * height) / rows; ++py)
+        for (let px = Math.ceil(x + (column * width) / columns); px < x + ((column + 1) * width) / columns; ++px) {
+          const i = (py * pixels.width + px) * 4;
+          for (let c = 0; c < 3; ++c) sum[c] += pixels.data[i + c];
+          ++count;
+        }
+      means.push(sum.map((s) => s / count));
+    }
+  return means;
+}
+
+test('a finished run keeps its last frame\'s shape when the page is resized', async () => {
+  const page = await open(browser, site, '?seed=21&tick-ms=10&frames=30');
+  await waitForFrames(page, 30);
+  const drawn = await canvasPixels(page);
+  await page.setViewportSize({ width: 1000, height: 250 });
+  await animationFrames(page, 2);
+  const shown = await canvasPixels(page);
+  assert.deepEqual([shown.width, shown.height], [1000, 250]);
+
+  // The whole picture, 250 rows high at its own shape, in the middle; the page's dark grey beside.
+  const width = (250 * 640) / 480;
+  const left = (1000 - width) / 2;
+  for (const [x0, x1] of [[0, Math.floor(left) - 1], [Math.ceil(left + width) + 1, 1000]])
+    for (let x = x0; x < x1; x += 7)
+      for (const y of [0, 125, 249]) {
+        const i = (y * 1000 + x) * 4;
+        assert.deepEqual(shown.data.slice(i, i + 3), [0x20, 0x20, 0x20], `beside the picture at ${x},${y}`);
+      }
+  const was = cellMeans(drawn, [0, 0, 640, 480], 16, 12);
+  const is = cellMeans(shown, [left, 0, width, 250], 16, 12);
+  const far = was.filter((cell, i) => cell.some((c, k) => Math.abs(c - is[i][k]) > 12));
+  assert.ok(far.length <= 4, `${far.length} of 192 cells of the picture differ from the frame drawn`);
+  await page.close();
 });
