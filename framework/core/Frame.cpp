@@ -25,8 +25,10 @@ void RecordFrame(TForm& Form, int PixelWidth, int PixelHeight, TFrame& Frame) {
   Frame.ClientHeight = Form.ClientHeight();
   Frame.Fill = Form.Fill();
   Frame.Scenes.clear();
+  const glm::vec2 pixelsPerUnit{static_cast<float>(PixelWidth) / static_cast<float>(Form.ClientWidth()),
+                                static_cast<float>(PixelHeight) / static_cast<float>(Form.ClientHeight())};
   for (TViewport3D* viewport : Form.Viewports()) {
-    viewport->Paint();
+    viewport->Paint(pixelsPerUnit);
     Frame.Scenes.push_back(
         {viewport->Width(), viewport->Height(), viewport->Color(), viewport->Opacity(), &viewport->Context()});
   }
