@@ -71,14 +71,13 @@ TPolygon Outline(const std::vector<TLevel>& levels, int bucket) {
   }
   TPolygon hull = ConvexHull(points);
   if (hull.empty()) return hull;
-  const auto [lowU, highU] = std::minmax_element(hull.begin(), hull.end(), [](auto a, auto b) { return a.x < b.x; });
-  const auto [lowV, highV] = std::minmax_element(hull.begin(), hull.end(), [](auto a, auto b) { return a.y < b.y; });
-  const bool left = lowU->x < 0, right = highU->x > 1, top = lowV->y < 0, bottom = highV->y > 1;
-  if (left || top) hull.emplace_back(0, 0);
-  if (right || top) hull.emplace_back(1, 0);
-  if (left || bottom) hull.emplace_back(0, 1);
-  if (right || bottom) hull.emplace_back(1, 1);
-  hull = ConvexHull(hull);
+  // Where a plant is cut by its image's bottom edge, it stands on the quad's own bottom edge, so
+  // that the card covers the same samples there as the whole quad: a side that is not the quad's
+  // own, however close, is not rounded the same way.
+  if (std::any_of(hull.begin(), hull.end(), [](glm::vec2 p) { return p.y > 1; })) {
+    hull.insert(hull.end(), {{0, 1}, {1, 1}});
+    hull = ConvexHull(hull);
+  }
   hull = ClipToHalfPlane(hull, {-1, 0}, 0);
   hull = ClipToHalfPlane(hull, {1, 0}, 1);
   hull = ClipToHalfPlane(hull, {0, -1}, 0);

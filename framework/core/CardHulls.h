@@ -10,8 +10,8 @@
 // - grown by half a texel of that level, how far bilinear filtering reaches;
 // - grown by how far a multisample lies from the pixel centre the texture is sampled at, half a
 //   pixel counting both axes for the standard 2- and 4-sample positions;
-// - a side of the square that this region crosses is kept whole, so that where a plant is cut by
-//   its image's border the card keeps the quad's own edge, sample for sample.
+// - where the region crosses the square's bottom side, the side a plant stands on, that side is
+//   kept whole, so that the card keeps the quad's own edge there, sample for sample.
 // It is split along the quad's diagonal, each part mapped through the quad's own triangle, so
 // the texture lies on the card exactly as on the quad.
 #pragma once

@@ -57,8 +57,11 @@ void DropCorners(TPolygon& Polygon, std::size_t MaxCorners, glm::vec2 Low, glm::
       if (denominator == 0) continue;
       const float t = ((d.x - a.x) * dc.y - (d.y - a.y) * dc.x) / denominator;
       const float s = ((d.x - a.x) * ab.y - (d.y - a.y) * ab.x) / denominator;
-      if (t < 1 || s < 1) continue;  // the lines meet on the polygon's side of the edge
-      const glm::vec2 x = a + ab * t;
+      // Meeting on the polygon's side of the edge, they do not enclose it; a corner all but in
+      // line with its neighbours goes as if it were.
+      constexpr float kInLine = 1e-5f;
+      if (t < 1 - kInLine || s < 1 - kInLine) continue;
+      const glm::vec2 x = a + ab * std::max(t, 1.0f);
       if (x.x < Low.x || x.y < Low.y || x.x > High.x || x.y > High.y) continue;
       const float area = Cross(b, x, c);
       if (area < leastArea) {
