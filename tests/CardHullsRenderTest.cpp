@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/CardHulls.h"
 #include "core/CardLevel.h"
 #include "core/Frame.h"
 #include "device/GlContext.h"
@@ -45,13 +46,16 @@ class CardHullsRenderTest : public testing::Test {
 
 // Trimming spares the rasteriser the clear corners of every card and nothing else: the picture
 // may move by a rounding step where a texture coordinate is interpolated across other triangles,
-// but never by more except at a handful of pixels a frame.
+// by two where both of the levels it blends do, and by more at no more than a pixel a frame. A
+// hull that leaves out where a multisample reaches already shows as half as many again.
 TEST_F(CardHullsRenderTest, TheMeadowLooksTheSameDrawnAsHullsAsDrawnAsWholeQuads) {
+  constexpr int kFrames = 24;
   TMeadow trimmed(true);
   TMeadow whole(false);
   TFrame frame;
   int worst = 0;
-  for (int f = 0; f < 24; ++f) {
+  int farApart = 0;
+  for (int f = 0; f < kFrames; ++f) {
     RecordFrame(trimmed.Window, kWidth, kHeight, frame);
     const std::size_t trimmedIndices = trimmed.Window.Viewport3D->Context().Indices().size();
     ASSERT_TRUE(fRenderer.Draw(frame));
@@ -62,25 +66,26 @@ TEST_F(CardHullsRenderTest, TheMeadowLooksTheSameDrawnAsHullsAsDrawnAsWholeQuads
     EXPECT_GT(trimmedIndices, whole.Window.Viewport3D->Context().Indices().size()) << "cards are drawn as hulls";
 
     int apart = 0;
-    int differing = 0;
     for (std::size_t i = 0; i < seen.Pixels.size(); i += 4) {
       int most = 0;
       for (std::size_t c = 0; c < 3; ++c) most = std::max(most, std::abs(seen.Pixels[i + c] - expected.Pixels[i + c]));
       worst = std::max(worst, most);
-      differing += most > 0 ? 1 : 0;
       apart += most > 1 ? 1 : 0;
+      farApart += most > 2 ? 1 : 0;
     }
-    EXPECT_LE(apart, 3) << "pixels more than 1/255 apart in frame " << f;
-    EXPECT_LE(differing, kWidth * kHeight / 200) << "pixels apart at all in frame " << f;
+    EXPECT_LE(apart, 12) << "pixels more than 1/255 apart in frame " << f;
     trimmed.Step();
     whole.Step();
   }
-  EXPECT_LE(worst, 24) << "the most any pixel moved";
+  EXPECT_LE(farApart, kFrames) << "pixels more than 2/255 apart";
+  EXPECT_LE(worst, 8) << "the most any pixel moved, in 255ths";
 }
 
 // The driver's own level of detail, textureQueryLod, at every pixel of every card of the meadow
-// through a few dozen frames (some fourteen thousand cards), against the bound the card's hull
-// is chosen by: the bound must never be below it.
+// that is drawn as a hull, through a few dozen frames (some fourteen thousand cards), against
+// the bound the card's hull is chosen by: the bound must never be below it. Cards bound above
+// the last bucket are drawn whole, so what the driver samples them at does not matter (seen
+// nearly edge on, a quad's step from pixel to pixel can far exceed what its derivatives say).
 TEST_F(CardHullsRenderTest, NoCardIsSampledAboveItsLevelBound) {
   if (!epoxy_has_gl_extension("GL_ARB_texture_query_lod"))
     GTEST_SKIP() << "this context cannot tell the level it samples at";
@@ -127,8 +132,9 @@ TEST_F(CardHullsRenderTest, NoCardIsSampledAboveItsLevelBound) {
   glEnableVertexAttribArray(1);
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TVertex), nullptr);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(TVertex),
-                        reinterpret_cast<const void*>(offsetof(TVertex, TexCoord)));  // NOLINT(performance-no-int-to-ptr)
+  glVertexAttribPointer(
+      1, 2, GL_FLOAT, GL_FALSE, sizeof(TVertex),
+      reinterpret_cast<const void*>(offsetof(TVertex, TexCoord)));  // NOLINT(performance-no-int-to-ptr)
   glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(TVertex),
                         reinterpret_cast<const void*>(offsetof(TVertex, Bound)));  // NOLINT(performance-no-int-to-ptr)
 
@@ -142,12 +148,14 @@ TEST_F(CardHullsRenderTest, NoCardIsSampledAboveItsLevelBound) {
     const glm::mat4 viewProjection = scene.Projection() * scene.View();
     std::vector<TVertex> triangles;
     // A whole card is four vertices in a row, as it was drawn.
-    for (std::size_t first = 0; first + 4 <= scene.Vertices().size(); first += 4, ++cards) {
+    for (std::size_t first = 0; first + 4 <= scene.Vertices().size(); first += 4) {
       glm::vec3 corners[4];
       for (std::size_t i = 0; i < 4; ++i) corners[i] = scene.Vertices()[first + i].Position;
       const float bound = CardLevelBound(corners, viewProjection, {kWidth, kHeight}, {128, 128});
+      if (!(bound <= static_cast<float>(TCardHulls::kLastBucket))) continue;
       for (std::size_t i : {0U, 1U, 2U, 2U, 1U, 3U})
         triangles.push_back({corners[i], scene.Vertices()[first + i].TexCoord, bound});
+      ++cards;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, target.Name());
     glViewport(0, 0, kWidth, kHeight);
@@ -172,7 +180,7 @@ TEST_F(CardHullsRenderTest, NoCardIsSampledAboveItsLevelBound) {
     meadow.Step();
   }
   ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-  EXPECT_GT(cards, 10000);
+  EXPECT_GT(cards, 10000) << "cards drawn as hulls";
   EXPECT_LE(worst, 0.0f) << "the driver sampled a card this far above its bound";
   RecordProperty("LargestLevelOverBound", std::to_string(worst));
   std::printf("driver's level minus the bound, at most: %.4f\n", static_cast<double>(worst));

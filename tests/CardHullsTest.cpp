@@ -80,7 +80,8 @@ bool InsideShape(const TCardShape& shape, glm::vec2 p) {
 
 float Area(const TPolygon& polygon) {
   float twice = 0;
-  for (std::size_t i = 0; i < polygon.size(); ++i) twice += Cross({0, 0}, polygon[i], polygon[(i + 1) % polygon.size()]);
+  for (std::size_t i = 0; i < polygon.size(); ++i)
+    twice += Cross({0, 0}, polygon[i], polygon[(i + 1) % polygon.size()]);
   return twice / 2;
 }
 
@@ -200,9 +201,9 @@ namespace {
 float LevelAt(const glm::vec3 (&corners)[4], const glm::mat4& viewProjection, glm::vec2 pixels, float texels,
               bool second, glm::vec2 uv) {
   auto screen = [&](glm::vec2 at) {
-    const glm::vec3 world = second ? corners[3] + (1 - at.x) * (corners[2] - corners[3]) +
-                                         (1 - at.y) * (corners[1] - corners[3])
-                                   : corners[0] + at.x * (corners[1] - corners[0]) + at.y * (corners[2] - corners[0]);
+    const glm::vec3 world =
+        second ? corners[3] + (1 - at.x) * (corners[2] - corners[3]) + (1 - at.y) * (corners[1] - corners[3])
+               : corners[0] + at.x * (corners[1] - corners[0]) + at.y * (corners[2] - corners[0]);
     const glm::vec4 clip = viewProjection * glm::vec4(world, 1);
     return glm::dvec2(clip.x / clip.w, clip.y / clip.w) * glm::dvec2(pixels) / 2.0;
   };
@@ -228,11 +229,11 @@ TEST(CardLevelTest, BoundsTheLevelAllOverACard) {
   std::uniform_real_distribution<float> turn(0, 6.2832f);
   std::uniform_real_distribution<float> sway(-0.4f, 0.4f);
   for (int card = 0; card < 2000; ++card) {
-    const glm::mat4 model = glm::rotate(glm::translate(glm::mat4(1), {place(random), 0, place(random)}), turn(random),
-                                        {0, 1, 0});
+    const glm::mat4 model =
+        glm::rotate(glm::translate(glm::mat4(1), {place(random), 0, place(random)}), turn(random), {0, 1, 0});
     const float topShift = sway(random);
-    const glm::vec4 local[4] = {{-2.5f + topShift, -2.5f, 0, 1}, {2.5f + topShift, -2.5f, 0, 1}, {-2.5f, 2.5f, 0, 1},
-                                {2.5f, 2.5f, 0, 1}};
+    const glm::vec4 local[4] = {
+        {-2.5f + topShift, -2.5f, 0, 1}, {2.5f + topShift, -2.5f, 0, 1}, {-2.5f, 2.5f, 0, 1}, {2.5f, 2.5f, 0, 1}};
     glm::vec3 corners[4];
     for (int i = 0; i < 4; ++i) corners[i] = glm::vec3(model * local[i]);
     const float bound = CardLevelBound(corners, viewProjection, {640, 480}, {128, 128});

@@ -60,8 +60,8 @@ TPolygon Outline(const std::vector<TLevel>& levels, int bucket) {
       const auto row = level.Visible.begin() + static_cast<std::ptrdiff_t>(y * level.Width);
       const auto first = std::find(row, row + level.Width, true);
       if (first == row + level.Width) continue;
-      const auto last = std::find(std::make_reverse_iterator(row + level.Width), std::make_reverse_iterator(first),
-                                  true);
+      const auto last =
+          std::find(std::make_reverse_iterator(row + level.Width), std::make_reverse_iterator(first), true);
       const float left = static_cast<float>(first - row) * texelU - growU;
       const float right = static_cast<float>(last.base() - row) * texelU + growU;
       const float top = static_cast<float>(y) * texelV - growV;
@@ -127,7 +127,8 @@ TCardShape Shape(const TPolygon& outline) {
     }
   }
   for (const auto& part : parts)
-    for (std::size_t k = 1; k + 1 < part.size(); ++k) shape.Indices.insert(shape.Indices.end(), {part[0], part[k], part[k + 1]});
+    for (std::size_t k = 1; k + 1 < part.size(); ++k)
+      shape.Indices.insert(shape.Indices.end(), {part[0], part[k], part[k + 1]});
   return shape;
 }
 

@@ -58,7 +58,8 @@ float CardLevelBound(const glm::vec3 (&Corners)[4], const glm::mat4& ViewProject
       // Its inverse: texels per pixel along the screen's x and y.
       const glm::vec2 alongX{TextureSize.x * yv / determinant, -TextureSize.y * yu / determinant};
       const glm::vec2 alongY{-TextureSize.x * xv / determinant, TextureSize.y * xu / determinant};
-      largest = std::max({largest, alongX.x * alongX.x + alongX.y * alongX.y, alongY.x * alongY.x + alongY.y * alongY.y});
+      largest =
+          std::max({largest, alongX.x * alongX.x + alongX.y * alongX.y, alongY.x * alongY.x + alongY.y * alongY.y});
     }
   }
   if (!std::isfinite(largest)) return kInfinite;

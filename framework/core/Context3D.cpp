@@ -110,7 +110,8 @@ void TContext3D::DrawMesh(const glm::mat4& Model, const TMeshData& Data, const T
 }
 
 const TCardHulls& TContext3D::HullsOf(const TMaterialSource& Material) {
-  auto it = std::find_if(fHulls.begin(), fHulls.end(), [&](const THulls& hulls) { return hulls.Material == &Material; });
+  auto it =
+      std::find_if(fHulls.begin(), fHulls.end(), [&](const THulls& hulls) { return hulls.Material == &Material; });
   if (it == fHulls.end()) it = fHulls.insert(fHulls.end(), {&Material, 0, nullptr, false});
   if (!it->Hulls || it->Version != Material.Version()) {
     const auto* texture = dynamic_cast<const TTextureMaterialSource*>(&Material);
@@ -130,7 +131,8 @@ bool TContext3D::DrawCard(const glm::mat4& Model, const TMeshData& Data, const T
   const auto& vertices = Data.VertexBuffer().Data();
   glm::vec3 corners[4];
   for (std::size_t i = 0; i < 4; ++i)
-    corners[i] = glm::vec3(Model * glm::vec4(vertices[i].Position.X, vertices[i].Position.Y, vertices[i].Position.Z, 1));
+    corners[i] =
+        glm::vec3(Model * glm::vec4(vertices[i].Position.X, vertices[i].Position.Y, vertices[i].Position.Z, 1));
   const TBitmap& texture = static_cast<const TTextureMaterialSource*>(Material)->Texture();
   const float level = CardLevelBound(corners, fViewProjection, fPixelSize,
                                      {static_cast<float>(texture.Width), static_cast<float>(texture.Height)});

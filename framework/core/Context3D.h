@@ -63,7 +63,7 @@ class TContext3D {
     const TMaterialSource* Material;
     std::uint64_t Version;
     std::shared_ptr<const TCardHulls> Hulls;  // shared by copies of a recording
-    bool Drawn;  // in this frame
+    bool Drawn;                               // in this frame
   };
 
   float Layer(const TMaterialSource* Material);

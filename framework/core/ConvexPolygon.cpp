@@ -9,7 +9,8 @@ float Cross(glm::vec2 a, glm::vec2 b, glm::vec2 c) { return (b.x - a.x) * (c.y -
 
 // Andrew's monotone chain.
 TPolygon ConvexHull(TPolygon Points) {
-  std::sort(Points.begin(), Points.end(), [](glm::vec2 a, glm::vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  std::sort(Points.begin(), Points.end(),
+            [](glm::vec2 a, glm::vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
   Points.erase(std::unique(Points.begin(), Points.end()), Points.end());
   if (Points.size() < 3) return Points;
   TPolygon hull(2 * Points.size());
