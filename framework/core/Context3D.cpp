@@ -1,9 +1,13 @@
 #include "core/Context3D.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
+#include "core/CardHulls.h"
+#include "core/CardLevel.h"
+#include "core/MaterialSource.h"
 #include "core/MeshData.h"
 
 namespace framework {
@@ -36,12 +40,30 @@ void SortByUpperHalf(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t
   }
 }
 
+// The layout of TQuorGrass's card, the only mesh drawn as a hull.
+bool IsCard(const TMeshData& data) {
+  static constexpr std::uint32_t kIndices[] = {0, 1, 2, 2, 1, 3};
+  static constexpr float kTexCoords[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+  const auto& vertices = data.VertexBuffer().Data();
+  const auto& indices = data.IndexBuffer().Data();
+  if (vertices.size() != 4 || !std::equal(indices.begin(), indices.end(), std::begin(kIndices), std::end(kIndices)))
+    return false;
+  for (std::size_t i = 0; i < 4; ++i)
+    if (vertices[i].TexCoord0.X != kTexCoords[i][0] || vertices[i].TexCoord0.Y != kTexCoords[i][1]) return false;
+  return true;
+}
+
 }  // namespace
 
 // Buffers are cleared, never released, so a steady scene records its frames without allocating.
-void TContext3D::BeginScene(const glm::mat4& View, const glm::mat4& Projection) {
+void TContext3D::BeginScene(const glm::mat4& View, const glm::mat4& Projection, glm::vec2 PixelSize) {
   fView = View;
   fProjection = Projection;
+  fViewProjection = Projection * View;
+  fPixelSize = PixelSize;
+  // Hulls of textures the last frame did not draw are let go.
+  std::erase_if(fHulls, [](const THulls& hulls) { return !hulls.Drawn; });
+  for (THulls& hulls : fHulls) hulls.Drawn = false;
   fVertices.clear();
   fMeshIndices.clear();
   fIndices.clear();
@@ -72,14 +94,57 @@ void TContext3D::DrawMesh(const glm::mat4& Model, const TMeshData& Data, const T
   const float depth =
       fView[0][2] * worldCentre.x + fView[1][2] * worldCentre.y + fView[2][2] * worldCentre.z + fView[3][2];
   fOrder.push_back(std::uint64_t{Orderable(depth)} << 32U | fItems.size());
-  fItems.push_back({static_cast<std::uint32_t>(fVertices.size()), static_cast<std::uint32_t>(fMeshIndices.size()),
-                    static_cast<std::uint32_t>(indices.size())});
+  const auto firstVertex = static_cast<std::uint32_t>(fVertices.size());
+  const auto firstIndex = static_cast<std::uint32_t>(fMeshIndices.size());
   const float layer = Layer(Material);
+  if (DrawCard(Model, Data, Material, layer, Opacity)) {
+    fItems.push_back({firstVertex, firstIndex, static_cast<std::uint32_t>(fMeshIndices.size()) - firstIndex});
+    return;
+  }
+  fItems.push_back({firstVertex, firstIndex, static_cast<std::uint32_t>(indices.size())});
   for (const TVertex& v : vertices) {
     const glm::vec4 world = Model * glm::vec4(v.Position.X, v.Position.Y, v.Position.Z, 1.0f);
     fVertices.push_back({glm::vec3(world), {v.TexCoord0.X, v.TexCoord0.Y}, layer, Opacity});
   }
   fMeshIndices.insert(fMeshIndices.end(), indices.begin(), indices.end());
+}
+
+const TCardHulls& TContext3D::HullsOf(const TMaterialSource& Material) {
+  auto it =
+      std::find_if(fHulls.begin(), fHulls.end(), [&](const THulls& hulls) { return hulls.Material == &Material; });
+  if (it == fHulls.end()) it = fHulls.insert(fHulls.end(), {&Material, 0, nullptr, false});
+  if (!it->Hulls || it->Version != Material.Version()) {
+    const auto* texture = dynamic_cast<const TTextureMaterialSource*>(&Material);
+    it->Hulls = std::make_shared<const TCardHulls>(texture ? texture->Texture() : TBitmap{});
+    it->Version = Material.Version();
+  }
+  it->Drawn = true;
+  return *it->Hulls;
+}
+
+bool TContext3D::DrawCard(const glm::mat4& Model, const TMeshData& Data, const TMaterialSource* Material, float Layer,
+                          float Opacity) {
+  const bool sized = fPixelSize.x > 0 && fPixelSize.y > 0 && std::isfinite(fPixelSize.x * fPixelSize.y);
+  if (!fTrimCards || !sized || !IsCard(Data)) return false;
+  const TCardHulls& hulls = HullsOf(*Material);
+  if (!hulls.Shaped()) return false;
+  const auto& vertices = Data.VertexBuffer().Data();
+  glm::vec3 corners[4];
+  for (std::size_t i = 0; i < 4; ++i)
+    corners[i] =
+        glm::vec3(Model * glm::vec4(vertices[i].Position.X, vertices[i].Position.Y, vertices[i].Position.Z, 1));
+  const TBitmap& texture = static_cast<const TTextureMaterialSource*>(Material)->Texture();
+  const float level = CardLevelBound(corners, fViewProjection, fPixelSize,
+                                     {static_cast<float>(texture.Width), static_cast<float>(texture.Height)});
+  const TCardShape* shape = hulls.ForLevel(level);
+  if (!shape) return false;
+  for (std::size_t i = 0; i < shape->TexCoords.size(); ++i) {
+    const glm::vec4 w = shape->Weights[i];
+    const glm::vec3 world = w.x * corners[0] + w.y * corners[1] + w.z * corners[2] + w.w * corners[3];
+    fVertices.push_back({world, shape->TexCoords[i], Layer, Opacity});
+  }
+  fMeshIndices.insert(fMeshIndices.end(), shape->Indices.begin(), shape->Indices.end());
+  return true;
 }
 
 void TContext3D::EndScene() {

@@ -40,9 +40,15 @@ const TFrame& TFrameRecorder::Record(TForm& Form, TSize Pixels) {
   fFrame.Fill = fFill.Record(Form.Fill());
   fFrame.Scenes.clear();
   const TSize client{Form.ClientWidth(), Form.ClientHeight()};
+  const bool hasArea = client.Width > 0 && client.Height > 0;
+  // How large a card comes out on the frame bounds the texture levels it can be sampled at.
+  const glm::vec2 pixelsPerUnit =
+      hasArea ? glm::vec2(static_cast<float>(Pixels.Width) / static_cast<float>(client.Width),
+                          static_cast<float>(Pixels.Height) / static_cast<float>(client.Height))
+              : glm::vec2(1);
   for (TViewport3D* viewport : Form.Viewports()) {
-    viewport->Paint();
-    if (client.Width <= 0 || client.Height <= 0) continue;
+    viewport->Paint(pixelsPerUnit);
+    if (!hasArea) continue;
     const TPointF position = viewport->Align() == TAlignLayout::Client ? TPointF{} : viewport->Position();
     const TPixelRect area = PixelArea(position, viewport->Width(), viewport->Height(), client, Pixels);
     const TPixelRect visible = WithinFrame(area, Pixels);

@@ -35,13 +35,13 @@ glm::mat4 TViewport3D::CameraProjection() const {
   return glm::perspective(glm::radians(kAngleOfViewDegrees), fWidth / fHeight, kNearPlane, kFarPlane);
 }
 
-void TViewport3D::Paint() {
+void TViewport3D::Paint(glm::vec2 PixelsPerUnit) {
   fNeedsRepaint = false;
   if (fWidth <= 0 || fHeight <= 0) {
     fContext.BeginScene(glm::mat4(1.0f), glm::mat4(1.0f));
     return;
   }
-  fContext.BeginScene(CameraView(), CameraProjection());
+  fContext.BeginScene(CameraView(), CameraProjection(), glm::vec2(fWidth, fHeight) * PixelsPerUnit);
   RenderChildren(*this, glm::mat4(1.0f), 1.0f);
   fContext.EndScene();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 
 #include "core/Component.h"
 #include "core/Context3D.h"
@@ -47,9 +48,10 @@ class TViewport3D : public TTreeComponent {
   void Repaint() { fNeedsRepaint = true; }
   bool NeedsRepaint() const { return fNeedsRepaint; }
 
-  // Records one frame of the 3D children into Context(). A viewport with no area records
-  // nothing, since it has no aspect ratio to project with.
-  void Paint();
+  // Records one frame of the 3D children into Context(), to be drawn at PixelsPerUnit pixels
+  // per logical unit along x and y. A viewport with no area records nothing, since it has no
+  // aspect ratio to project with.
+  void Paint(glm::vec2 PixelsPerUnit = {1, 1});
   TContext3D& Context() { return fContext; }
   const TContext3D& Context() const { return fContext; }
 
