@@ -7,8 +7,8 @@
 namespace {
 
 const wchar_t* const kKey = L"Software\\Sylvaro";
-const wchar_t* const kBlades = L"Blades";
-const wchar_t* const kMaxFramesPerSecond = L"MaxFramesPerSecond";
+const wchar_t* const kBladesValue = L"Blades";
+const wchar_t* const kMaxFramesPerSecondValue = L"MaxFramesPerSecond";
 
 // A value of another type or size is as good as none.
 std::optional<std::uint32_t> ReadDword(HKEY Key, const wchar_t* Name) {
@@ -34,7 +34,7 @@ void WriteDword(HKEY Key, const wchar_t* Name, int Value) {
 TSettings LoadSettings() {
   HKEY key = nullptr;
   if (RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return {};
-  const TSettings settings = SettingsFromStored(ReadDword(key, kBlades), ReadDword(key, kMaxFramesPerSecond));
+  const TSettings settings = SettingsFromStored(ReadDword(key, kBladesValue), ReadDword(key, kMaxFramesPerSecondValue));
   RegCloseKey(key);
   return settings;
 }
@@ -46,8 +46,8 @@ void StoreSettings(const TSettings& Settings) {
       status != ERROR_SUCCESS)
     throw std::system_error(static_cast<int>(status), std::system_category());
   try {
-    WriteDword(key, kBlades, Settings.Blades);
-    WriteDword(key, kMaxFramesPerSecond, Settings.MaxFramesPerSecond);
+    WriteDword(key, kBladesValue, Settings.Blades);
+    WriteDword(key, kMaxFramesPerSecondValue, Settings.MaxFramesPerSecond);
   } catch (...) {
     RegCloseKey(key);
     throw;
