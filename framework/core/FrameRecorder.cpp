@@ -42,10 +42,10 @@ const TFrame& TFrameRecorder::Record(TForm& Form, TSize Pixels) {
   const TSize client{Form.ClientWidth(), Form.ClientHeight()};
   const bool hasArea = client.Width > 0 && client.Height > 0;
   // How large a card comes out on the frame bounds the texture levels it can be sampled at.
-  const glm::vec2 pixelsPerUnit =
-      hasArea ? glm::vec2(static_cast<float>(Pixels.Width) / static_cast<float>(client.Width),
-                          static_cast<float>(Pixels.Height) / static_cast<float>(client.Height))
-              : glm::vec2(1);
+  const glm::vec2 pixelsPerUnit = hasArea
+                                      ? glm::vec2(static_cast<float>(Pixels.Width) / static_cast<float>(client.Width),
+                                                  static_cast<float>(Pixels.Height) / static_cast<float>(client.Height))
+                                      : glm::vec2(1);
   for (TViewport3D* viewport : Form.Viewports()) {
     viewport->Paint(pixelsPerUnit);
     if (!hasArea) continue;

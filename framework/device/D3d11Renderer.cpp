@@ -44,7 +44,7 @@ D3d11Renderer::D3d11Renderer(D3d11Device Device, SDL_Window* Window)
   }
   if (fSamples < kWantedSamples)
     Note(std::to_string(kWantedSamples) + "-sample multisampling is not available; drawing with " +
-           std::to_string(fSamples));
+         std::to_string(fSamples));
   fMultisampled = std::make_unique<D3d11Target>(fSamples, false);
   fPipeline = std::make_unique<D3d11Pipeline>(*fDevice.Get());
   const D3D11_QUERY_DESC finished{D3D11_QUERY_EVENT, 0};

@@ -22,7 +22,7 @@ GlRenderer::GlRenderer(std::unique_ptr<GlContext> Context) : fContext(std::move(
   fSamples = std::min(kWantedSamples, static_cast<int>(maxSamples));
   if (fSamples < kWantedSamples)
     Note(std::to_string(kWantedSamples) + "-sample multisampling is not available; drawing with " +
-           std::to_string(fSamples));
+         std::to_string(fSamples));
 
   GLint limits[4] = {};
   glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &limits[0]);

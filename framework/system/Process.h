@@ -2,8 +2,8 @@
 // it end. Each system implements it in one file: ProcessLinux.cpp, ProcessWindows.cpp.
 #pragma once
 
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
