@@ -7,6 +7,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "QuorGrass.h"
@@ -58,7 +59,7 @@ class FrameLoopTest : public testing::Test {
   }
 
   TFrameLoop Loop(TLoopSettings Settings = {}) {
-    return {fForm, fSurface, fRenderer, Settings, [this] { return fNow; }};
+    return {fForm, fSurface, fRenderer, std::move(Settings), [this] { return fNow; }};
   }
   // The first card's wind phase: it steps once for each frame recorded.
   float Wind() const {

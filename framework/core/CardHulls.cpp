@@ -23,6 +23,10 @@ struct TLevel {
   std::vector<bool> Visible;
 };
 
+std::size_t TexelIndex(int width, int x, int y) {
+  return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+}
+
 std::vector<TLevel> VisibleTexels(const TBitmap& texture) {
   std::vector<TLevel> levels;
   TLevel level{texture.Width, texture.Height, std::vector<bool>(texture.Pixels.size() / 4)};
@@ -34,9 +38,9 @@ std::vector<TLevel> VisibleTexels(const TBitmap& texture) {
     above.Visible.assign(static_cast<std::size_t>(above.Width) * static_cast<std::size_t>(above.Height), false);
     for (int y = 0; y < below.Height; ++y)
       for (int x = 0; x < below.Width; ++x)
-        if (below.Visible[static_cast<std::size_t>(y * below.Width + x)])
-          above.Visible[static_cast<std::size_t>(std::min(y / 2, above.Height - 1) * above.Width +
-                                                 std::min(x / 2, above.Width - 1))] = true;
+        if (below.Visible[TexelIndex(below.Width, x, y)])
+          above.Visible[TexelIndex(above.Width, std::min(x / 2, above.Width - 1), std::min(y / 2, above.Height - 1))] =
+              true;
     levels.push_back(above);
     level = above;
   }
@@ -46,8 +50,8 @@ std::vector<TLevel> VisibleTexels(const TBitmap& texture) {
 // The outline, in texture coordinates, of what a card sampling levels up to Bucket can show:
 // empty when nothing, the whole square when all of it.
 TPolygon Outline(const std::vector<TLevel>& levels, int bucket) {
-  const float width = static_cast<float>(levels.front().Width);
-  const float height = static_cast<float>(levels.front().Height);
+  const auto width = static_cast<float>(levels.front().Width);
+  const auto height = static_cast<float>(levels.front().Height);
   const float sampleReach = kSampleReach * std::ldexp(1.0f, bucket);  // in texels of level 0
   TPolygon points;
   for (int l = 0; l <= std::min(bucket, static_cast<int>(levels.size()) - 1); ++l) {
@@ -57,7 +61,7 @@ TPolygon Outline(const std::vector<TLevel>& levels, int bucket) {
     const float growU = texelU / 2 + sampleReach / width;
     const float growV = texelV / 2 + sampleReach / height;
     for (int y = 0; y < level.Height; ++y) {
-      const auto row = level.Visible.begin() + static_cast<std::ptrdiff_t>(y * level.Width);
+      const auto row = level.Visible.begin() + static_cast<std::ptrdiff_t>(y) * level.Width;
       const auto first = std::find(row, row + level.Width, true);
       if (first == row + level.Width) continue;
       const auto last =

@@ -15,9 +15,9 @@ TPolygon ConvexHull(TPolygon Points) {
   if (Points.size() < 3) return Points;
   TPolygon hull(2 * Points.size());
   std::size_t count = 0;
-  for (std::size_t i = 0; i < Points.size(); ++i) {
-    while (count >= 2 && Cross(hull[count - 2], hull[count - 1], Points[i]) <= 0) --count;
-    hull[count++] = Points[i];
+  for (const glm::vec2 point : Points) {
+    while (count >= 2 && Cross(hull[count - 2], hull[count - 1], point) <= 0) --count;
+    hull[count++] = point;
   }
   for (std::size_t i = Points.size() - 1, lower = count + 1; i-- > 0;) {
     while (count >= lower && Cross(hull[count - 2], hull[count - 1], Points[i]) <= 0) --count;

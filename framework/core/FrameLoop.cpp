@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace framework {
 
@@ -10,7 +11,7 @@ TFrameLoop::TFrameLoop(TForm& Form, TSurface& Surface, TRenderer& Renderer, TLoo
     : fForm(Form),
       fSurface(Surface),
       fRenderer(Renderer),
-      fSettings(Settings),
+      fSettings(std::move(Settings)),
       fNow(std::move(Now)),
       fInterval(std::chrono::milliseconds(TAnimationClock::IntervalMs())),
       fStart(fNow()),

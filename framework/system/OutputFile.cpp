@@ -59,8 +59,8 @@ bool OneNameInFolder(const fs::path& folder, const fs::path& first, const fs::pa
     }
   } catch (const std::system_error&) {
   }
-  const fs::path::string_type a = first.native();
-  const fs::path::string_type b = second.native();
+  const fs::path::string_type& a = first.native();
+  const fs::path::string_type& b = second.native();
   auto lower = [](auto c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](auto x, auto y) { return lower(x) == lower(y); });
 }

@@ -9,9 +9,7 @@
 namespace framework::files {
 
 // On Linux the bytes as they are; on Windows the UTF-16 name they spell.
-inline std::filesystem::path PathFromUtf8(std::string_view Text) {
-  return std::filesystem::path(std::u8string(Text.begin(), Text.end()));
-}
+inline std::filesystem::path PathFromUtf8(std::string_view Text) { return {std::u8string(Text.begin(), Text.end())}; }
 
 inline std::string Utf8(const std::filesystem::path& Path) {
   const std::u8string text = Path.u8string();
