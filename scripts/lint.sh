@@ -31,7 +31,7 @@ trap 'rm -f "$log"' EXIT
 # Two at a time: the machines this runs on have two cores.
 # The Windows-only files need the Windows headers, and the web page's Emscripten's, which this
 # build has not.
-if ! git ls-files '*.cpp' ':!*Windows.cpp' ':!app/windows/*' ':!framework/device/D3d11Renderer.cpp' \
+if ! git ls-files '*.cpp' ':!*Windows.cpp' ':!app/windows/*' ':!framework/device/D3d11*.cpp' \
   ':!scripts/windows/compile-hlsl.cpp' ':!*Web.cpp' ':!framework/device/Canvas*.cpp' ':!app/web/*' |
   xargs -P 2 -n 4 clang-tidy -p "$build" --quiet >"$log" 2>&1; then
   grep -E -A3 '(error|warning):' "$log" >&2
