@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "OptionValue.h"
+#include "device/Device.h"
 
 namespace {
 
@@ -18,9 +19,7 @@ constexpr std::array<std::string_view, 3> kRendererNames = {"auto", "direct3d11"
 framework::TRendererKind RendererKind(std::string_view spelt, std::string_view name) {
   if (name == "auto") return framework::TRendererKind::Auto;
   if (name == "opengl") return framework::TRendererKind::OpenGl;
-#ifndef _WIN32
-  Bad(spelt, "direct3d11 draws only on Windows");
-#endif
+  if (!framework::CanDrawWith(framework::TRendererKind::Direct3d11)) Bad(spelt, "direct3d11 draws only on Windows");
   return framework::TRendererKind::Direct3d11;
 }
 

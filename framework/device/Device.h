@@ -22,4 +22,8 @@ struct TDevice {
 // cannot be had or nothing can draw there.
 TDevice OpenDevice(const TRunOptions& Options, const TForm& Form);
 
+// Whether this system has the API Kind names at all, so that asking for one it lacks is refused
+// before anything opens.
+bool CanDrawWith(TRendererKind Kind);
+
 }  // namespace framework

@@ -19,4 +19,6 @@ TDevice OpenDevice(const TRunOptions&, const TForm&) {
   return {std::move(surface), std::move(renderer)};
 }
 
+bool CanDrawWith(TRendererKind Kind) { return Kind != TRendererKind::Direct3d11; }
+
 }  // namespace framework

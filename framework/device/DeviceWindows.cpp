@@ -8,6 +8,8 @@
 
 namespace framework {
 
+bool CanDrawWith(TRendererKind) { return true; }
+
 // The device comes first, so that a window is made only once it is known which API draws in it.
 TDevice OpenDevice(const TRunOptions& Options, const TForm& Form) {
   if (Options.Renderer == TRendererKind::OpenGl) return WithOpenGl(Options, Form);
