@@ -1,4 +1,4 @@
-// The application object: creates the registered forms, opens the place the run's options name
+// The application object: creates the registered forms, opens the surface the run's options name
 // for the main one, and runs the frame loop there until the run is over.
 #pragma once
 

@@ -80,10 +80,10 @@ void TApplication::Run() {
 }
 
 void TApplication::RunMainForm() {
-  // The place goes as the run ends: a window closes before the outputs are written.
+  // The surface goes as the run ends: a window closes before the outputs are written.
   TLoopSettings loop = fOptions.Loop;
   loop.OnLongerTurn = &process::AllowForFrame;
-  const auto run = std::make_unique<TMainRun>(OpenDevice(fOptions, *fMainForm), *fMainForm, loop);
+  const auto run = std::make_unique<TMainRun>(OpenSurfaceWithRenderer(fOptions, *fMainForm), *fMainForm, loop);
   run->Loop.Run();
   EndRun(*run);
 }

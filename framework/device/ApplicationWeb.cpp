@@ -44,7 +44,7 @@ void TApplication::Run() {
 // The browser calls once per frame it shows, and not at all while the tab is hidden: the loop is
 // turned there, with what the page heard since.
 void TApplication::RunMainForm() {
-  fRun = std::make_unique<TMainRun>(OpenDevice(fOptions, *fMainForm), *fMainForm, fOptions.Loop);
+  fRun = std::make_unique<TMainRun>(OpenSurfaceWithRenderer(fOptions, *fMainForm), *fMainForm, fOptions.Loop);
   emscripten_request_animation_frame_loop(OnAnimationFrame, this);
 }
 

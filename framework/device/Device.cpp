@@ -9,7 +9,7 @@
 #include "device/OffscreenSurface.h"
 #include "device/OwnWindowSurface.h"
 #include "private/Display.h"
-#include "private/Places.h"
+#include "private/OpenedSurface.h"
 
 namespace framework {
 
@@ -24,14 +24,14 @@ std::uintptr_t RootWindow() {
 }
 
 template <class TWindowSurface>
-TPlace OnWindow(std::unique_ptr<TWindowSurface> Surface) {
+TOpenedSurface OnWindow(std::unique_ptr<TWindowSurface> Surface) {
   SDL_Window* const window = Surface->NativeWindow().Native();
   return {std::move(Surface), window};
 }
 
 }  // namespace
 
-TPlace OpenPlace(const TRunOptions& Options, const TForm& Form, bool OpenGl) {
+TOpenedSurface OpenSurface(const TRunOptions& Options, const TForm& Form, bool OpenGl) {
   const TSize client{Form.ClientWidth(), Form.ClientHeight()};
   switch (Options.Surface) {
     case TSurfaceKind::Offscreen:
@@ -44,17 +44,17 @@ TPlace OpenPlace(const TRunOptions& Options, const TForm& Form, bool OpenGl) {
       return OnWindow(std::make_unique<OwnWindowSurface>(Form.Caption(), client, Form.FullScreen(), Options.Monitor,
                                                          OpenGl, Options.Loop.EndOnInput));
   }
-  throw DeviceError("no such place to draw");
+  throw DeviceError("no such surface to draw on");
 }
 
-TDevice WithOpenGl(const TRunOptions& Options, const TForm& Form) {
-  TPlace place = OpenPlace(Options, Form, true);
+TSurfaceWithRenderer SurfaceWithOpenGl(const TRunOptions& Options, const TForm& Form) {
+  TOpenedSurface opened = OpenSurface(Options, Form, true);
   std::unique_ptr<GlContext> context;
-  if (place.Window)
-    context = std::make_unique<WindowGlContext>(place.Window);
+  if (opened.Window)
+    context = std::make_unique<WindowGlContext>(opened.Window);
   else
     context = std::make_unique<OffscreenGlContext>();
-  return {std::move(place.Surface), std::make_unique<GlRenderer>(std::move(context))};
+  return {std::move(opened.Surface), std::make_unique<GlRenderer>(std::move(context))};
 }
 
 }  // namespace framework

@@ -1,5 +1,5 @@
 // Where a run's frames go and what draws them: the surface its options ask for, and a renderer
-// made for that surface. Each kind of place is one TSurface, each graphics API one TRenderer;
+// made for that surface. Each kind of surface is one TSurface, each graphics API one TRenderer;
 // this is the one place that pairs them.
 #pragma once
 
@@ -12,15 +12,15 @@
 
 namespace framework {
 
-struct TDevice {
+struct TSurfaceWithRenderer {
   // Declared first so that it goes last: the renderer draws in it until then.
   std::unique_ptr<TSurface> Surface;
   std::unique_ptr<TRenderer> Renderer;
 };
 
-// Form gives an own window its caption, size and full screen. Throws DeviceError when the place
+// Form gives an own window its caption, size and full screen. Throws DeviceError when the surface
 // cannot be had or nothing can draw there.
-TDevice OpenDevice(const TRunOptions& Options, const TForm& Form);
+TSurfaceWithRenderer OpenSurfaceWithRenderer(const TRunOptions& Options, const TForm& Form);
 
 // Whether this system has the API Kind names at all, so that asking for one it lacks is refused
 // before anything opens.

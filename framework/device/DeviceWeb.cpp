@@ -13,7 +13,7 @@ constexpr const char* kCanvas = "#canvas";
 
 // A page has one place, its canvas, and WebGL 2 draws there; the form's size and full screen are
 // the page's, which the surface follows.
-TDevice OpenDevice(const TRunOptions&, const TForm&) {
+TSurfaceWithRenderer OpenSurfaceWithRenderer(const TRunOptions&, const TForm&) {
   auto surface = std::make_unique<CanvasSurface>(kCanvas);
   auto renderer = std::make_unique<CanvasRenderer>(kCanvas);
   return {std::move(surface), std::move(renderer)};

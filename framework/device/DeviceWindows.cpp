@@ -4,15 +4,15 @@
 #include "device/D3d11Renderer.h"
 #include "device/Device.h"
 #include "device/DeviceError.h"
-#include "private/Places.h"
+#include "private/OpenedSurface.h"
 
 namespace framework {
 
 bool CanDrawWith(TRendererKind) { return true; }
 
 // The device comes first, so that a window is made only once it is known which API draws in it.
-TDevice OpenDevice(const TRunOptions& Options, const TForm& Form) {
-  if (Options.Renderer == TRendererKind::OpenGl) return WithOpenGl(Options, Form);
+TSurfaceWithRenderer OpenSurfaceWithRenderer(const TRunOptions& Options, const TForm& Form) {
+  if (Options.Renderer == TRendererKind::OpenGl) return SurfaceWithOpenGl(Options, Form);
   std::optional<D3d11Device> device;
   std::string direct3dFault;
   try {
@@ -22,11 +22,11 @@ TDevice OpenDevice(const TRunOptions& Options, const TForm& Form) {
     direct3dFault = error.what();
   }
   if (device) {
-    TPlace place = OpenPlace(Options, Form, false);
-    return {std::move(place.Surface), std::make_unique<D3d11Renderer>(std::move(*device), place.Window)};
+    TOpenedSurface opened = OpenSurface(Options, Form, false);
+    return {std::move(opened.Surface), std::make_unique<D3d11Renderer>(std::move(*device), opened.Window)};
   }
   try {
-    return WithOpenGl(Options, Form);
+    return SurfaceWithOpenGl(Options, Form);
   } catch (const DeviceError& error) {
     throw DeviceError(
         "this computer's graphics driver offers neither Direct3D 11 nor OpenGL 3.3, so nothing can be drawn; "

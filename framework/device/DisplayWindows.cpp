@@ -68,7 +68,7 @@ void RestoreClientPixels(SDL_Window* Window, TSize Pixels) {
 
 // An owner that has gone, or never was, would keep the box from showing at all.
 void ShowMessage(const std::string& Caption, const std::string& Text, std::optional<std::uintptr_t> Owner) {
-  HWND owner = Owner ? reinterpret_cast<HWND>(*Owner) : nullptr;
+  HWND owner = Owner ? reinterpret_cast<HWND>(*Owner) : nullptr;  // NOLINT(performance-no-int-to-ptr)
   if (owner && !IsWindow(owner)) owner = nullptr;
   if (MessageBoxW(owner, Wide(Text).c_str(), Wide(Caption).c_str(), MB_OK | MB_ICONINFORMATION) == 0)
     process::Print(stdout, Text + "\n");
@@ -79,7 +79,7 @@ void ShowMessage(const std::string& Caption, const std::string& Text, std::optio
 bool CanShowPicture(SDL_Window*, std::string*) { return true; }
 
 std::optional<std::string> HostWindowFault(std::uintptr_t Host) {
-  if (!IsWindow(reinterpret_cast<HWND>(Host))) return "there is no such window";
+  if (!IsWindow(reinterpret_cast<HWND>(Host))) return "there is no such window";  // NOLINT(performance-no-int-to-ptr)
   return {};
 }
 

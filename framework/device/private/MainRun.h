@@ -10,10 +10,10 @@
 namespace framework {
 
 struct TApplication::TMainRun {
-  TMainRun(TDevice Opened, TForm& Form, const TLoopSettings& Settings)
+  TMainRun(TSurfaceWithRenderer Opened, TForm& Form, const TLoopSettings& Settings)
       : Device(std::move(Opened)), Loop(Form, *Device.Surface, *Device.Renderer, Settings) {}
 
-  TDevice Device;
+  TSurfaceWithRenderer Device;
   TFrameLoop Loop;
 };
 
