@@ -22,7 +22,7 @@ std::optional<std::uint32_t> ReadDword(HKEY Key, const wchar_t* Name) {
 }
 
 void WriteDword(HKEY Key, const wchar_t* Name, int Value) {
-  const DWORD value = static_cast<DWORD>(Value);
+  const auto value = static_cast<DWORD>(Value);
   if (const LSTATUS status =
           RegSetValueExW(Key, Name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
       status != ERROR_SUCCESS)

@@ -8,14 +8,10 @@
 # built once from Debian's source packages and kept in the user's cache, outside the clone.
 set -euo pipefail
 arch=${1:-}
-case $arch in
-  i686 | x86_64) ;;
-  *)
-    echo "usage: $0 i686|x86_64" >&2
-    exit 2
-    ;;
-esac
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/lib/windows-arch.sh
+source scripts/lib/windows-arch.sh
+require_windows_arch "$0" "$arch"
 root=$PWD
 # shellcheck source=scripts/lib/debian.sh
 source scripts/lib/debian.sh

@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # Formatting and static analysis of the project's own C++: any difference from .clang-format or
-# any clang-tidy finding fails. Needs a configured build folder for its compile commands.
+# any clang-tidy finding fails. clang-tidy checks every C++ file the project holds, each with the
+# compile commands of the first of the builds given that compiles it, so a file no build
+# compiles fails too:
 #
-#   scripts/lint.sh [BUILD_DIR]    (default: build)
+#   scripts/lint.sh [BUILD_DIR...]
+#
+# (default: build, build-windows/x86_64/build, build-web/build and build-sanitize, as .ci/run
+# leaves them: Linux's, the Windows programs' with the renderer rules, the web page's, and the
+# one that builds the fuzz target).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
+if [ $# -eq 0 ]; then set -- build build-windows/x86_64/build build-web/build build-sanitize; fi
 # shellcheck source=scripts/lib/debian.sh
 source scripts/lib/debian.sh
 install_missing clang-format clang-tidy shellcheck jq
@@ -26,16 +32,49 @@ fi
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 clang-format --dry-run --Werror "${sources[@]}"
 
+# compiler_arguments BUILD_DIR: what clang-tidy must be told, beyond the build's own commands, to
+# read a file as that build's compiler does. Clang takes a cross compiler's commands for the
+# host's: mingw's g++ is told its target and the folders of its C++ library, which Debian keeps
+# under a -posix name that clang does not look for (but not GCC's own headers, whose builtins
+# clang has its own of); Emscripten's em++ its target and the sysroot it adds to every command
+# itself.
+compiler_arguments() {
+  local compiler
+  compiler=$(jq -r '.[0].command // .[0].arguments[0]' "$1/compile_commands.json" | cut -d' ' -f1)
+  case $compiler in
+    *mingw32*)
+      echo "--extra-arg-before=--target=${compiler##*/}" | sed 's/-g++.*//'
+      echo | "$compiler" -x c++ -E -v - 2>&1 | sed -n '/<...> search starts here/,/End of search/p' |
+        grep -E '/c\+\+|/include$' | grep -v 'gcc/[^/]*/[^/]*/include$' | sed 's/^ */--extra-arg=-isystem/'
+      ;;
+    *em++)
+      echo --extra-arg-before=--target=wasm32-unknown-emscripten
+      "$compiler" --cflags | tr ' ' '\n' | grep -v '^-target$\|^wasm32-unknown-emscripten$\|^$' |
+        sed 's/^/--extra-arg=/'
+      ;;
+  esac
+}
+
+mapfile -t unchecked < <(git ls-files '*.cpp' | sort)
 log=$(mktemp)
-trap 'rm -f "$log"' EXIT
-# Two at a time: the machines this runs on have two cores.
-# The Windows-only files need the Windows headers, and the web page's Emscripten's, which this
-# build has not.
-if ! git ls-files '*.cpp' ':!*Windows.cpp' ':!app/windows/*' ':!framework/device/D3d11*.cpp' \
-  ':!scripts/windows/compile-hlsl.cpp' ':!*Web.cpp' ':!framework/device/Canvas*.cpp' ':!app/web/*' |
-  xargs -P 2 -n 4 clang-tidy -p "$build" --quiet >"$log" 2>&1; then
-  grep -E -A3 '(error|warning):' "$log" >&2
-  echo "lint: clang-tidy found problems" >&2
+lists=$(mktemp -d)
+trap 'rm -rf "$log" "$lists"' EXIT
+for build in "$@"; do
+  [ -f "$build/compile_commands.json" ] || { echo "lint: $build has no compile commands; build it first" >&2; exit 1; }
+  jq -r '.[].file' "$build/compile_commands.json" | sed "s#^$PWD/##" | sort -u >"$lists/compiled"
+  printf '%s\n' "${unchecked[@]}" | comm -12 - "$lists/compiled" >"$lists/here"
+  mapfile -t unchecked < <(printf '%s\n' "${unchecked[@]}" | comm -23 - "$lists/compiled" | grep . || true)
+  [ -s "$lists/here" ] || continue
+  mapfile -t arguments < <(compiler_arguments "$build")
+  # Two at a time: the machines this runs on have two cores.
+  if ! xargs -P 2 -n 4 clang-tidy -p "$build" --quiet "${arguments[@]}" <"$lists/here" >"$log" 2>&1; then
+    grep -E -A3 '(error|warning):' "$log" >&2
+    echo "lint: clang-tidy found problems with $build's compile commands" >&2
+    exit 1
+  fi
+done
+if [ ${#unchecked[@]} -gt 0 ]; then
+  printf 'lint: no build given compiles %s\n' "${unchecked[@]}" >&2
   exit 1
 fi
 echo "lint: clean"

@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
   try {
     const std::vector<std::string> words = framework::process::Arguments(argc, argv);
     std::vector<const char*> arguments;
+    arguments.reserve(words.size());
     for (const std::string& word : words) arguments.push_back(word.c_str());
     command = ParseScreenSaverCommandLine(arguments);
   } catch (const TCommandLineError& error) {

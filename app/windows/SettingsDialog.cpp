@@ -93,7 +93,7 @@ void Keep(HWND Dialog) {
 INT_PTR CALLBACK DialogProcedure(HWND Dialog, UINT Message, WPARAM WParam, LPARAM LParam) {
   switch (Message) {
     case WM_INITDIALOG:
-      Prepare(Dialog, reinterpret_cast<HWND>(LParam));
+      Prepare(Dialog, reinterpret_cast<HWND>(LParam));  // NOLINT(performance-no-int-to-ptr)
       return TRUE;
     case WM_HSCROLL:
       ShowBladeCount(Dialog);

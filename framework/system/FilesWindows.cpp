@@ -138,7 +138,7 @@ OutputTarget ResolveOutput(const std::filesystem::path& Path) {
 // Text still in the C library's buffers was printed first, so it goes first.
 void WriteThrough(int Descriptor, std::span<const std::byte> Bytes) {
   std::fflush(nullptr);
-  const auto file = reinterpret_cast<HANDLE>(_get_osfhandle(Descriptor));
+  const auto file = reinterpret_cast<HANDLE>(_get_osfhandle(Descriptor));  // NOLINT(performance-no-int-to-ptr)
   if (file == INVALID_HANDLE_VALUE) throw std::system_error(EBADF, std::generic_category());
   WriteAll(file, Bytes);
 }

@@ -99,7 +99,7 @@ std::vector<std::string> Arguments(int, char**) {
 
 // A console shows bytes in its own code page, so it is given the letters themselves.
 void Print(std::FILE* Stream, std::string_view Text) {
-  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(Stream)));
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(Stream)));  // NOLINT(performance-no-int-to-ptr)
   DWORD mode = 0;
   if (handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) {
     std::fwrite(Text.data(), 1, Text.size(), Stream);

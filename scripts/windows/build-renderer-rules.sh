@@ -7,14 +7,10 @@
 # cache beside the Windows libraries, whose recipe it leaves alone.
 set -euo pipefail
 arch=${1:-}
-case $arch in
-  i686 | x86_64) ;;
-  *)
-    echo "usage: $0 i686|x86_64" >&2
-    exit 2
-    ;;
-esac
 cd "$(dirname "$0")/../.."
+# shellcheck source=scripts/lib/windows-arch.sh
+source scripts/lib/windows-arch.sh
+require_windows_arch "$0" "$arch"
 # shellcheck source=scripts/lib/source-packages.sh
 source scripts/lib/source-packages.sh
 
