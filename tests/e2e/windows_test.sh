@@ -291,6 +291,12 @@ check_box_for_failed_write() {
     stop_app
     return
   fi
+  # Closed before its first frame, it would have no picture to write, and say that instead.
+  if ! wait_until 60 painted "$window" "$WORKDIR/box-write-window.png"; then
+    fail "x86_64 started with no console: an output it cannot write" "the window still black after 60 s"
+    stop_app
+    return
+  fi
   rm -r "$folder"
   bounded "$CALL_S" "$CLOSE_WINDOW" "$window" || true
   # The meadow's window goes first, so that the box is the window captioned "Sylvaro" left.
