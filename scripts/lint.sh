@@ -51,6 +51,9 @@ compiler_arguments() {
       echo --extra-arg-before=--target=wasm32-unknown-emscripten
       "$compiler" --cflags | tr ' ' '\n' | grep -v '^-target$\|^wasm32-unknown-emscripten$\|^$' |
         sed 's/^/--extra-arg=/'
+      # For wasm32, clang-tidy 14 takes an extern declaration in a header for a definition that
+      # may be initialised dynamically; the Linux build checks the same headers for it.
+      echo --checks=-bugprone-dynamic-static-initializers
       ;;
   esac
 }
