@@ -38,7 +38,10 @@ class TCardHulls {
  public:
   // Shapes up to this bucket; above it the hull is all but the whole square.
   static constexpr int kLastBucket = 3;
-  static constexpr std::size_t kMaxCorners = 8;
+  // Every corner more spares some fragments but costs the rasteriser triangles to set up and
+  // bin; on llvmpipe four is the cheapest frame (three and five cost the same, eight more than
+  // whole quads).
+  static constexpr std::size_t kMaxCorners = 4;
 
   // Textures whose sides are not powers of two get no shapes: their mipmaps may be filtered
   // wider than 2 × 2.
