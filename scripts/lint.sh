@@ -32,6 +32,19 @@ fi
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 clang-format --dry-run --Werror "${sources[@]}"
 
+# build_compiler BUILD_DIR: the C++ compiler the build runs.
+build_compiler() { jq -r '.[0].command // .[0].arguments[0]' "$1/compile_commands.json" | cut -d' ' -f1; }
+
+# compiled_by BUILD_DIR: the files the build compiles, from the project's root, sorted. The HLSL
+# compiler is built by a command of the Windows build rather than by a target, so no compile
+# command names it: clang-tidy reads it with those of the Windows build's nearest file.
+compiled_by() {
+  {
+    jq -r '.[].file' "$1/compile_commands.json" | sed "s#^$PWD/##"
+    if [[ $(build_compiler "$1") == *mingw32* ]]; then echo scripts/windows/compile-hlsl.cpp; fi
+  } | sort -u
+}
+
 # compiler_arguments BUILD_DIR: what clang-tidy must be told, beyond the build's own commands, to
 # read a file as that build's compiler does. Clang takes a cross compiler's commands for the
 # host's: mingw's g++ is told its target and the folders of its C++ library, which Debian keeps
@@ -40,7 +53,7 @@ clang-format --dry-run --Werror "${sources[@]}"
 # itself.
 compiler_arguments() {
   local compiler
-  compiler=$(jq -r '.[0].command // .[0].arguments[0]' "$1/compile_commands.json" | cut -d' ' -f1)
+  compiler=$(build_compiler "$1")
   case $compiler in
     *mingw32*)
       echo "--extra-arg-before=--target=${compiler##*/}" | sed 's/-g++.*//'
@@ -64,7 +77,7 @@ lists=$(mktemp -d)
 trap 'rm -rf "$log" "$lists"' EXIT
 for build in "$@"; do
   [ -f "$build/compile_commands.json" ] || { echo "lint: $build has no compile commands; build it first" >&2; exit 1; }
-  jq -r '.[].file' "$build/compile_commands.json" | sed "s#^$PWD/##" | sort -u >"$lists/compiled"
+  compiled_by "$build" >"$lists/compiled"
   printf '%s\n' "${unchecked[@]}" | comm -12 - "$lists/compiled" >"$lists/here"
   mapfile -t unchecked < <(printf '%s\n' "${unchecked[@]}" | comm -23 - "$lists/compiled" | grep . || true)
   [ -s "$lists/here" ] || continue
