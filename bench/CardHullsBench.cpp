@@ -104,8 +104,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "card_hulls_bench: the device reported OpenGL errors\n");
       return 1;
     }
-    std::printf("%d frames of %d cards at %dx%d, %d× MSAA, each way\n", options.Frames, options.Blades, kWidth,
-                kHeight, renderer.Samples());
+    std::printf("%d frames of %d cards at %dx%d, %d× MSAA, each way\n", options.Frames, options.Blades, kWidth, kHeight,
+                renderer.Samples());
     for (auto [label, meadow] : {std::pair{"hulls", &hulls}, std::pair{"quads", &quads}})
       std::printf("%-6s median %.3f ms  p95 %.3f ms\n", label, meadow->Times.Percentile(0.5),
                   meadow->Times.Percentile(0.95));
