@@ -4,14 +4,13 @@
 // with its own materials, so every frame uploads its textures anew in both.
 //
 //   card_hulls_bench [--frames N] [--blades N] [--seed N]
-#include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <memory>
-#include <string_view>
+#include <utility>
 
+#include "MeadowBenchOptions.h"
 #include "core/FrameRecorder.h"
 #include "core/FrameStats.h"
 #include "device/GlContext.h"
@@ -26,46 +25,8 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr auto kTick = std::chrono::milliseconds(10);
 
-struct TOptions {
-  int Frames = 1000;
-  int Blades = 600;
-  unsigned long long Seed = 42;
-};
-
-[[noreturn]] void Usage(const char* why) {
-  std::fprintf(stderr, "card_hulls_bench: %s\nusage: card_hulls_bench [--frames N] [--blades N] [--seed N]\n", why);
-  std::exit(2);
-}
-
-template <class T>
-T Number(std::string_view text, T least) {
-  T value{};
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || text.empty() || value < least)
-    Usage("option values are whole numbers of at least 1 (0 for --seed)");
-  return value;
-}
-
-TOptions Parse(int argc, char** argv) {
-  TOptions options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view option = argv[i];
-    if (i + 1 >= argc) Usage("every option needs a value");
-    const std::string_view value = argv[++i];
-    if (option == "--frames")
-      options.Frames = Number(value, 1);
-    else if (option == "--blades")
-      options.Blades = Number(value, 1);
-    else if (option == "--seed")
-      options.Seed = Number(value, 0ULL);
-    else
-      Usage("unknown option");
-  }
-  return options;
-}
-
 struct TMeadow {
-  TMeadow(const TOptions& Options, bool Trimmed) {
+  TMeadow(const TMeadowBenchOptions& Options, bool Trimmed) {
     Window.SetSeed(Options.Seed);
     Window.SetBladeCount(Options.Blades);
     Window.AfterConstruction();
@@ -88,7 +49,7 @@ void DrawFrame(framework::TRenderer& Renderer, TMeadow& Meadow, bool First) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const TOptions options = Parse(argc, argv);
+  const TMeadowBenchOptions options = ParseMeadowBenchOptions("card_hulls_bench", {.Frames = 1000}, argc, argv);
   try {
     framework::GlRenderer renderer(std::make_unique<framework::OffscreenGlContext>());
     TMeadow hulls(options, true);

@@ -4,15 +4,13 @@
 //
 //   raster_replay_bench [--frames N] [--blades N] [--seed N]
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
-#include <string_view>
 
+#include "MeadowBenchOptions.h"
 #include "core/FrameRecorder.h"
 #include "core/FrameStats.h"
 #include "device/GlContext.h"
@@ -28,48 +26,9 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr auto kTick = std::chrono::milliseconds(10);
 
-struct TOptions {
-  int Frames = 2000;
-  int Blades = 600;
-  unsigned long long Seed = 42;
-};
-
-[[noreturn]] void Usage(const char* why) {
-  std::fprintf(stderr, "raster_replay_bench: %s\nusage: raster_replay_bench [--frames N] [--blades N] [--seed N]\n",
-               why);
-  std::exit(2);
-}
-
-template <class T>
-T Number(std::string_view text, T least) {
-  T value{};
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || text.empty() || value < least)
-    Usage("option values are whole numbers of at least 1 (0 for --seed)");
-  return value;
-}
-
-TOptions Parse(int argc, char** argv) {
-  TOptions options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view option = argv[i];
-    if (i + 1 >= argc) Usage("every option needs a value");
-    const std::string_view value = argv[++i];
-    if (option == "--frames")
-      options.Frames = Number(value, 1);
-    else if (option == "--blades")
-      options.Blades = Number(value, 1);
-    else if (option == "--seed")
-      options.Seed = Number(value, 0ULL);
-    else
-      Usage("unknown option");
-  }
-  return options;
-}
-
 // The main window as the program builds it, with its meadow laid out from Seed.
 struct TMeadow {
-  explicit TMeadow(const TOptions& Options) {
+  explicit TMeadow(const TMeadowBenchOptions& Options) {
     Window.SetSeed(Options.Seed);
     Window.SetBladeCount(Options.Blades);
     Window.AfterConstruction();
@@ -128,7 +87,7 @@ void PrintFigures(const char* label, framework::TFrameStats& times) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const TOptions options = Parse(argc, argv);
+  const TMeadowBenchOptions options = ParseMeadowBenchOptions("raster_replay_bench", {.Frames = 2000}, argc, argv);
   try {
     framework::GlRenderer renderer(std::make_unique<framework::OffscreenGlContext>());
     TMeadow meadow(options);
