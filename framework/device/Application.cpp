@@ -40,7 +40,7 @@ void TApplication::CreateForms() {
 
 void TApplication::EndRun(TMainRun& Run) {
   TFrameLoop& loop = Run.Loop;
-  TRenderer& renderer = *Run.Device.Renderer;
+  TRenderer& renderer = *Run.Opened.Renderer;
   process::LiftQuitDeadline();
   fFrameCount = loop.FrameCount();
   if (loop.ExitCode() != 0) throw DeviceError(loop.Error());

@@ -53,7 +53,7 @@ void TApplication::RunMainForm() {
 int TApplication::OnAnimationFrame(double, void* Application) {
   TApplication& application = *static_cast<TApplication*>(Application);
   TMainRun& run = *application.fRun;
-  run.Loop.Turn(run.Device.Surface->Pump(std::chrono::milliseconds(0)));
+  run.Loop.Turn(run.Opened.Surface->Pump(std::chrono::milliseconds(0)));
   application.fFrameCount = run.Loop.FrameCount();
   if (!run.Loop.Over()) return EM_TRUE;
   TellPageRunIsOver();

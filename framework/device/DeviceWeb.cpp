@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 }  // namespace
 
-// A page has one place, its canvas, and WebGL 2 draws there; the form's size and full screen are
+// A page has one surface, its canvas, and WebGL 2 draws there; the form's size and full screen are
 // the page's, which the surface follows.
 TSurfaceWithRenderer OpenSurfaceWithRenderer(const TRunOptions&, const TForm&) {
   auto surface = std::make_unique<CanvasSurface>(kCanvas);

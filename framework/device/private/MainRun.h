@@ -1,4 +1,5 @@
-// The run of an application's main form: its device and the frame loop that drives it there.
+// The run of an application's main form: its surface with the renderer drawing there, and the frame
+// loop that drives them.
 #pragma once
 
 #include <utility>
@@ -10,10 +11,10 @@
 namespace framework {
 
 struct TApplication::TMainRun {
-  TMainRun(TSurfaceWithRenderer Opened, TForm& Form, const TLoopSettings& Settings)
-      : Device(std::move(Opened)), Loop(Form, *Device.Surface, *Device.Renderer, Settings) {}
+  TMainRun(TSurfaceWithRenderer Surface, TForm& Form, const TLoopSettings& Settings)
+      : Opened(std::move(Surface)), Loop(Form, *Opened.Surface, *Opened.Renderer, Settings) {}
 
-  TSurfaceWithRenderer Device;
+  TSurfaceWithRenderer Opened;
   TFrameLoop Loop;
 };
 
