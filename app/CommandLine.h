@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "OptionValue.h"
-#include "device/RunOptions.h"
+#include "core/RunOptions.h"
 
 // One minute, the period of the whole motion: a longer step shows nothing a shorter one cannot.
 constexpr int kMaxTickMs = 60'000;

@@ -13,8 +13,8 @@
 #include "MeadowBenchOptions.h"
 #include "core/FrameRecorder.h"
 #include "core/FrameStats.h"
-#include "device/GlContext.h"
-#include "device/GlRenderer.h"
+#include "device/gl/GlContext.h"
+#include "device/gl/GlRenderer.h"
 #include "principale.h"
 
 namespace {

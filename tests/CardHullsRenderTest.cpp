@@ -11,10 +11,10 @@
 #include "core/CardHulls.h"
 #include "core/CardLevel.h"
 #include "core/FrameRecorder.h"
-#include "device/GlContext.h"
-#include "device/GlObject.h"
-#include "device/GlRenderer.h"
-#include "device/ShaderProgram.h"
+#include "device/gl/GlContext.h"
+#include "device/gl/GlObject.h"
+#include "device/gl/GlProgram.h"
+#include "device/gl/GlRenderer.h"
 #include "principale.h"
 
 using namespace framework;

@@ -7,9 +7,9 @@
 
 #include "Pictures.h"
 #include "core/FrameRecorder.h"
-#include "device/GlContext.h"
-#include "device/GlObject.h"
-#include "device/GlRenderer.h"
+#include "device/gl/GlContext.h"
+#include "device/gl/GlObject.h"
+#include "device/gl/GlRenderer.h"
 
 using namespace framework;
 

@@ -1,7 +1,7 @@
 // The renderer rules on OpenGL, offscreen.
 #include "RendererRules.h"
-#include "device/GlContext.h"
-#include "device/GlRenderer.h"
+#include "device/gl/GlContext.h"
+#include "device/gl/GlRenderer.h"
 
 INSTANTIATE_TEST_SUITE_P(Linux, RendererRules,
                          testing::Values(TRendererMaker{"OpenGL",

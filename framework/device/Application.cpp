@@ -4,7 +4,7 @@
 
 #include "core/FrameLoop.h"
 #include "device/DeviceError.h"
-#include "private/MainRun.h"
+#include "device/MainRun.h"
 #include "system/Process.h"
 
 namespace framework {

@@ -12,7 +12,7 @@
 
 #include "core/Bitmap.h"
 #include "core/Form.h"
-#include "device/RunOptions.h"
+#include "core/RunOptions.h"
 
 namespace framework {
 

@@ -7,8 +7,8 @@
 
 #include "core/Form.h"
 #include "core/Renderer.h"
+#include "core/RunOptions.h"
 #include "core/Surface.h"
-#include "device/RunOptions.h"
 
 namespace framework {
 

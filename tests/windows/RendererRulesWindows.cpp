@@ -1,8 +1,8 @@
 // The renderer rules on both of Windows' renderers, offscreen.
 #include "RendererRules.h"
-#include "device/D3d11Renderer.h"
-#include "device/GlContext.h"
-#include "device/GlRenderer.h"
+#include "device/d3d11/D3d11Renderer.h"
+#include "device/gl/GlContext.h"
+#include "device/gl/GlRenderer.h"
 
 using framework::TRenderer;
 

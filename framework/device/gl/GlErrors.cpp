@@ -1,0 +1,29 @@
+#include "device/gl/GlErrors.h"
+
+#include "device/gl/GlDriver.h"
+#include "system/Diagnostics.h"
+
+namespace framework {
+
+GlErrors::GlErrors() : fDebugOutput(gl_driver::StartDebugOutput(*this)) {}
+
+GlErrors::~GlErrors() {
+  if (fDebugOutput) gl_driver::StopDebugOutput();
+}
+
+// Debug output need only report in a debug context, and the program's contexts are not; the
+// error flags are kept in every context. An error the callback has just reported is also in
+// the flags, so the flags count only when the callback said nothing since the last check.
+void GlErrors::Check(const char* Pass) {
+  const bool reported = fCount > fCountChecked;
+  for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError())
+    if (!reported) Record(std::string("OpenGL error ") + std::to_string(error) + " in " + Pass);
+  fCountChecked = fCount;
+}
+
+void GlErrors::Record(const std::string& Message) {
+  if (fCount++ == 0) fFirst = Message;
+  Report(Message);
+}
+
+}  // namespace framework

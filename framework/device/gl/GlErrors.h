@@ -1,0 +1,35 @@
+// Catches OpenGL errors: through the driver's debug output as they happen, where it has one and
+// speaks, and by asking for the error flags after a pass. An error here is a fault in the program,
+// never in the scene, so each one is reported on standard error and counted for tests to assert on.
+#pragma once
+
+#include <string>
+
+#include "device/gl/GlApi.h"
+
+namespace framework {
+
+class GlErrors {
+ public:
+  // Needs a current context, and must stay at one address while that context lives.
+  GlErrors();
+  ~GlErrors();
+  GlErrors(const GlErrors&) = delete;
+  GlErrors& operator=(const GlErrors&) = delete;
+
+  // Counts the errors raised since the last check that debug output did not report.
+  void Check(const char* Pass);
+  // An error the driver's debug output reported.
+  void Record(const std::string& Message);
+
+  int Count() const { return fCount; }
+  const std::string& First() const { return fFirst; }
+
+ private:
+  bool fDebugOutput = false;
+  int fCount = 0;
+  int fCountChecked = 0;  // fCount at the last check
+  std::string fFirst;
+};
+
+}  // namespace framework
