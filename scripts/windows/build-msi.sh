@@ -33,5 +33,5 @@ ui_step() { echo "INSERT INTO \`InstallUISequence\` (\`Action\`, \`Condition\`, 
 msibuild "$package" -i "$dialogs/Dialog.idt" -i "$dialogs/Control.idt" -i "$dialogs/ControlEvent.idt" \
   -i "$dialogs/EventMapping.idt" -i "$dialogs/TextStyle.idt" \
   -q "INSERT INTO \`Property\` (\`Property\`, \`Value\`) VALUES ('DefaultUIFont', 'DialogFont')" \
-  -q "$(ui_step WelcomeDlg 'NOT Installed' 1297)" -q "$(ui_step ProgressDlg 1 1299)" -q "$(ui_step ExitDlg 1 -1)" \
+  -q "$(ui_step WelcomeDlg 'NOT Installed' 1297)" -q "$(ui_step ProgressDlg 1 1299)" -q "$(ui_step ExitDlg 'NOT (REMOVE~="ALL")' -1)" \
   -q "$(ui_step UserExitDlg 1 -2)" -q "$(ui_step FatalErrorDlg 1 -3)"
