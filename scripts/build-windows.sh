@@ -18,7 +18,7 @@ source scripts/lib/debian.sh
 
 debian_arch=${arch//_/-}
 # The shaders are compiled by a 64-bit Windows tool under Wine, whatever ARCH is.
-install_missing cmake ninja-build meson pkg-config dpkg-dev imagemagick zip wixl wine wine64 \
+install_missing cmake ninja-build meson pkg-config dpkg-dev imagemagick zip wixl msitools wine wine64 \
   "g++-mingw-w64-$debian_arch-posix" "binutils-mingw-w64-$debian_arch" g++-mingw-w64-x86-64-posix
 # apt-get source needs a source entry, which machines are seldom given.
 apt-cache showsrc libsdl2 >/dev/null 2>&1 || apt_add_entry sylvaro-sources deb-src "$(apt_codename)"
@@ -50,9 +50,5 @@ cp "$prefix"/licences/*.txt "$stage/$package/licences/"
 rm -f "$out/$package.zip"
 (cd "$stage" && zip -qr -X "$root/$out/$package.zip" "$package")
 
-# Windows Installer names the architectures x64 and x86.
-msi_arch=x86
-[ "$arch" = x86_64 ] && msi_arch=x64
-wixl -a "$msi_arch" -D Arch="$arch" -D Version="$version" -D Programs="$out" -D Icon="$out/build/app/Sylvaro.ico" \
-  -o "$out/$package.msi" packaging/windows/Sylvaro.wxs
+scripts/windows/build-msi.sh "$arch" "$version" "$out" "$out/$package.msi"
 echo "built $out/Sylvaro.exe, $out/Sylvaro.scr, $out/$package.zip and $out/$package.msi"

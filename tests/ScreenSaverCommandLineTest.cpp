@@ -29,6 +29,7 @@ std::string Described(const TScreenSaverCommand& command) {
   if (run.Surface == framework::TSurfaceKind::LentWindow) out << " preview=" << run.LentWindow;
   if (run.FullScreen) out << " fullscreen";
   if (run.Loop.EndOnInput) out << " end-on-input";
+  if (command.Share) out << " monitor=" << command.Share->Monitor << " seed=" << command.Share->Seed;
   const std::string text = out.str();
   return text.empty() ? text : text.substr(1);
 }
@@ -49,6 +50,9 @@ TEST(ScreenSaverCommandLineTest, AsksForWhatWindowsMeans) {
       {"/p 12345", "preview=12345"},
       {"/P:12345", "preview=12345"},
       {"/p:18446744073709551615", "preview=18446744073709551615"},
+      // A copy the screensaver starts for one monitor.
+      {"/s /monitor:1:42", "fullscreen end-on-input monitor=1 seed=42"},
+      {"/s /monitor:0:18446744073709551615", "fullscreen end-on-input monitor=0 seed=18446744073709551615"},
   };
   for (const auto& c : cases) {
     try {
@@ -65,11 +69,33 @@ TEST(ScreenSaverCommandLineTest, RefusesWhatIsNotAScreensaverArgumentNamingIt) {
     const char* Arguments;
     const char* Named;
   } cases[] = {
-      {"/p", "/p"},           {"/p 0", "/p"},  {"/P:0", "/P"},   {"/p nonsense", "/p"},
-      {"/p:", "/p"},          {"/p -5", "/p"}, {"/p 12x", "/p"}, {"/p 18446744073709551616", "/p"},
-      {"/c:window", "/c"},    {"/s 5", "5"},   {"/s:5", "/s"},   {"/p 5 6", "6"},
-      {"/s /p 5", "/p"},      {"/x", "/x"},    {"/ss", "/ss"},   {"s", "s"},
+      {"/p", "/p"},
+      {"/p 0", "/p"},
+      {"/P:0", "/P"},
+      {"/p nonsense", "/p"},
+      {"/p:", "/p"},
+      {"/p -5", "/p"},
+      {"/p 12x", "/p"},
+      {"/p 18446744073709551616", "/p"},
+      {"/c:window", "/c"},
+      {"/s 5", "5"},
+      {"/s:5", "/s"},
+      {"/p 5 6", "6"},
+      {"/s /p 5", "/p"},
+      {"/x", "/x"},
+      {"/ss", "/ss"},
+      {"s", "s"},
       {"--seed 5", "--seed"},
+      {"/s /monitor", "/monitor"},
+      {"/s /monitor:", "/monitor"},
+      {"/s /monitor:1", "/monitor"},
+      {"/s /monitor:1:", "/monitor"},
+      {"/s /monitor:-1:5", "/monitor"},
+      {"/s /monitor:1:5x", "/monitor"},
+      {"/s /monitor:1:-5", "/monitor"},
+      {"/s /monitor:1:5 6", "6"},
+      {"/p 5 /monitor:1:2", "/monitor:1:2"},
+      {"/c /monitor:1:2", "/c"},
   };
   for (const auto& c : cases) {
     try {
@@ -81,6 +107,15 @@ TEST(ScreenSaverCommandLineTest, RefusesWhatIsNotAScreensaverArgumentNamingIt) {
       EXPECT_EQ(message.find('\n'), std::string::npos) << message;
     }
   }
+}
+
+// What the screensaver hands a copy is read back as it was meant.
+TEST(ScreenSaverCommandLineTest, ReadsBackTheShareItHandsACopy) {
+  const TMonitorShare share{7, 18'446'744'073'709'551'615U};
+  const TScreenSaverCommand command = Parse("/s " + MonitorShareArgument(share));
+  ASSERT_TRUE(command.Share);
+  EXPECT_EQ(command.Share->Monitor, 7);
+  EXPECT_EQ(command.Share->Seed, share.Seed);
 }
 
 }  // namespace

@@ -2,23 +2,20 @@
 
 #include <windows.h>
 
-#include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <random>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "ScreenSaverCommandLine.h"
 #include "system/Diagnostics.h"
 
 namespace {
 
-// "MONITOR SEED", in decimal: how the supervisor tells a copy its share.
-const char* const kShareVariable = "SYLVARO_MONITOR";
-
-// This program again, with the same command line and the environment as it is now. Suspended
-// until it is in the job, so that it cannot outlive the supervisor.
-HANDLE StartCopy(HANDLE Job) {
+// This program again, full screen with its share. Suspended until it is in the job, so that it
+// cannot outlive the supervisor.
+HANDLE StartCopy(HANDLE Job, const TMonitorShare& Share) {
   std::wstring program(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length = GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size()));
@@ -29,7 +26,8 @@ HANDLE StartCopy(HANDLE Job) {
     }
     program.resize(program.size() * 2);
   }
-  std::wstring commandLine = GetCommandLineW();
+  const std::string share = MonitorShareArgument(Share);
+  std::wstring commandLine = L"\"" + program + L"\" /s " + std::wstring(share.begin(), share.end());
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION started{};
@@ -54,20 +52,6 @@ HANDLE JobThatEndsWithUs() {
 
 }  // namespace
 
-std::optional<TMonitorShare> MonitorShare() {
-  char text[64];
-  const DWORD length = GetEnvironmentVariableA(kShareVariable, text, sizeof text);
-  if (length == 0 || length >= sizeof text) return {};
-  const std::string_view share(text, length);
-  TMonitorShare result;
-  const char* const end = share.data() + share.size();
-  const auto monitor = std::from_chars(share.data(), end, result.Monitor);
-  if (monitor.ec != std::errc{} || monitor.ptr == end || *monitor.ptr != ' ') return {};
-  const auto seed = std::from_chars(monitor.ptr + 1, end, result.Seed);
-  if (seed.ec != std::errc{} || seed.ptr != end) return {};
-  return result;
-}
-
 std::optional<int> CoverEveryMonitor() {
   const int monitors = GetSystemMetrics(SM_CMONITORS);
   if (monitors <= 1) return {};
@@ -78,14 +62,11 @@ std::optional<int> CoverEveryMonitor() {
   AllowSetForegroundWindow(ASFW_ANY);
   std::vector<HANDLE> copies;
   for (int monitor = 0; monitor < monitors; ++monitor) {
-    const std::string share = std::to_string(monitor) + " " + std::to_string(seed);
-    SetEnvironmentVariableA(kShareVariable, share.c_str());
-    if (HANDLE copy = StartCopy(job))
+    if (HANDLE copy = StartCopy(job, {monitor, seed}))
       copies.push_back(copy);
     else
       framework::Report("cannot cover monitor " + std::to_string(monitor) + ": the screensaver does not start again");
   }
-  SetEnvironmentVariableA(kShareVariable, nullptr);
 
   int status = 1;
   while (!copies.empty()) {

@@ -28,9 +28,9 @@ int main(int argc, char** argv) {
   }
   if (command.Settings) return ShowSettingsDialog(command.SettingsOwner);
   if (command.Line.Run.FullScreen) {
-    if (const auto share = MonitorShare()) {
-      command.Line.Run.Monitor = share->Monitor;
-      command.Line.Seed = share->Seed;
+    if (command.Share) {
+      command.Line.Run.Monitor = command.Share->Monitor;
+      command.Line.Seed = command.Share->Seed;
     } else if (const auto status = CoverEveryMonitor()) {
       return *status;
     }

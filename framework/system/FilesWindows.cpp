@@ -85,6 +85,26 @@ void CheckName(const std::filesystem::path& path) {
   if (IsDeviceName(name) && name.find(L'.') != std::wstring::npos) ThrowBadName(NameCategory::kDevice);
 }
 
+// A file that is written into as it is (a device, a pipe), opened for writing: the same way for
+// the check before the run as for the write after it, since a device may take one sharing and
+// refuse another.
+HANDLE OpenToWriteInto(const std::filesystem::path& path) {
+  return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Whether a name leads to something that is there and is no file on a disk. The C library does
+// not always know a device for one where Windows gives it a file's attributes, as Wine does a
+// Unix device (/dev/null): replacing one would fail, after the run, where writing into it works.
+bool IsDevice(const std::filesystem::path& path) {
+  const HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const DWORD type = GetFileType(file);
+  CloseHandle(file);
+  return type != FILE_TYPE_DISK;
+}
+
 }  // namespace
 
 // Windows has no signals: a quit request overdue ends the program from the console's thread
@@ -98,12 +118,11 @@ bool CanWrite(const std::filesystem::path& Path) {
   if (IsPipe(Path)) return WaitNamedPipeW(Path.c_str(), 1) || GetLastError() == ERROR_SEM_TIMEOUT;
   const DWORD attributes = GetFileAttributesW(Path.c_str());
   const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  const std::filesystem::path opened =
-      folder ? Path / (L".sylvaro-can-write-" + std::to_wstring(GetCurrentProcessId())) : Path;
   const HANDLE file =
-      CreateFileW(opened.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                  folder ? CREATE_NEW : OPEN_EXISTING,
-                  folder ? FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE : FILE_ATTRIBUTE_NORMAL, nullptr);
+      folder ? CreateFileW((Path / (L".sylvaro-can-write-" + std::to_wstring(GetCurrentProcessId()))).c_str(),
+                           GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr)
+             : OpenToWriteInto(Path);
   if (file == INVALID_HANDLE_VALUE) return folder && GetLastError() == ERROR_FILE_EXISTS;
   CloseHandle(file);
   return true;
@@ -130,7 +149,7 @@ OutputTarget ResolveOutput(const std::filesystem::path& Path) {
   file = fs::weakly_canonical(file);
   const fs::file_status status = fs::status(file);
   if (fs::is_directory(status) || !file.has_filename()) return {OutputKind::Folder, file};
-  if (fs::exists(status) && !fs::is_regular_file(status)) return {OutputKind::WriteInto, file};
+  if ((fs::exists(status) && !fs::is_regular_file(status)) || IsDevice(file)) return {OutputKind::WriteInto, file};
   if (!fs::is_directory(file.parent_path())) throw std::system_error(ERROR_PATH_NOT_FOUND, std::system_category());
   return {OutputKind::Replace, file};
 }
@@ -147,8 +166,7 @@ void WriteThrough(int Descriptor, std::span<const std::byte> Bytes) {
 void WriteInto(const std::filesystem::path& Path, std::span<const std::byte> Bytes) {
   HANDLE file = INVALID_HANDLE_VALUE;
   do {
-    file = CreateFileW(Path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    file = OpenToWriteInto(Path);
   } while (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_PIPE_BUSY &&
            WaitNamedPipeW(Path.c_str(), NMPWAIT_WAIT_FOREVER));
   if (file == INVALID_HANDLE_VALUE) ThrowLastError();

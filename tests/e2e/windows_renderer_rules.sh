@@ -18,6 +18,8 @@ readonly RULES
 
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+# shellcheck source-path=SCRIPTDIR source=wine.sh
+source "$(dirname "${BASH_SOURCE[0]}")/wine.sh"
 
 require_tools Xvfb wine wineserver
 
@@ -25,8 +27,6 @@ require_tools Xvfb wine wineserver
 readonly SUITE_S=900
 readonly WINE_S=300
 
-export WINEPREFIX=$WORKDIR/wine WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
 
 # check_renderer NAME: the suite's tests on renderer NAME, as its instances are named.
 check_renderer() {
@@ -51,6 +51,7 @@ main() {
   bounded "$WINE_S" wineserver -w
   check_renderer Direct3D11
   check_renderer OpenGL
+  check_home_untouched
   finish
 }
 

@@ -3,13 +3,15 @@
 # runs a screensaver: /s full screen until someone moves, on one monitor and on two, /p inside
 # the settings dialog's preview, /c and no argument for its own settings dialog, driven with keys
 # and checked in the registry and in the next /s. /s and /p are run with Direct3D 11, then
-# OpenGL. Then its installer, installed and removed with msiexec.
+# OpenGL. Then its installer, installed and removed with msiexec, into a folder of its own
+# too, and replaced by later packages it builds (so wixl is needed).
 #
 #   windows_screensaver_test.sh CLOSE_WINDOW_BINARY WINDOWS_BUILD_DIR
 #
 # WINDOWS_BUILD_DIR holds x86_64/ as scripts/build-windows.sh leaves it, the .msi too; the screensaver's files
 # are checked with the program's by windows_test.sh. The stand-in for the settings dialog,
-# windows/preview_host.c, is built here with mingw-w64. Prints one "ok - ..." or "not ok - ..."
+# windows/preview_host.c, and the reader of the installer's messages, windows/msi_install.c, are
+# built here with mingw-w64. Prints one "ok - ..." or "not ok - ..."
 # line per check and exits 1 if any failed.
 set -euo pipefail
 
@@ -21,18 +23,19 @@ CLOSE_WINDOW=$(realpath "$1")
 SCR=$(realpath "$2")/x86_64/Sylvaro.scr
 MSI=$(echo "$(realpath "$2")"/x86_64/Sylvaro-*-x86_64.msi)
 HOST_SOURCE=$(realpath "$(dirname "${BASH_SOURCE[0]}")/windows/preview_host.c")
-readonly CLOSE_WINDOW SCR MSI HOST_SOURCE
+MSI_INSTALL_SOURCE=$(realpath "$(dirname "${BASH_SOURCE[0]}")/windows/msi_install.c")
+BUILD_MSI=$(realpath "$(dirname "${BASH_SOURCE[0]}")/../../scripts/windows/build-msi.sh")
+readonly CLOSE_WINDOW SCR MSI HOST_SOURCE MSI_INSTALL_SOURCE BUILD_MSI
 
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+# shellcheck source-path=SCRIPTDIR source=wine.sh
+source "$(dirname "${BASH_SOURCE[0]}")/wine.sh"
 
-require_tools Xvfb Xephyr wine wineserver xdotool xwininfo import x86_64-w64-mingw32-gcc-posix
+require_tools Xvfb Xephyr wine wineserver xdotool xwininfo import x86_64-w64-mingw32-gcc-posix wixl
 
 host_pid=""
 
-export WINEPREFIX=$WORKDIR/wine WINEDEBUG=-all
-# No prompts to fetch Wine's .NET and HTML engines, which nothing here uses.
-export WINEDLLOVERRIDES="mscoree,mshtml="
 
 # Wine starts a program in seconds when the machine is idle, in tens of them when it is not.
 readonly START_S=90
@@ -128,6 +131,20 @@ check_full_screen() {
   moved=$(now_ms)
   ends_with_status "/s ends when the pointer moves 40 pixels" 30 0
   echo "# it ended $(($(now_ms) - moved)) ms after the move"
+}
+
+# What the screensaver once handed its copies in SYLVARO_MONITOR, a user's environment may still
+# hold: /s pays it no heed, on one monitor or on several.
+readonly STALE_SHARE="7 1"
+
+check_stale_share() {
+  SYLVARO_MONITOR=$STALE_SHARE full_screen_run stale-share || {
+    stop_app
+    return
+  }
+  pass "/s covers the screen with SYLVARO_MONITOR='$STALE_SHARE' in the environment"
+  xdotool key space
+  ends_with_status "/s with SYLVARO_MONITOR='$STALE_SHARE' ends on a key press" 30 0
 }
 
 check_key_press() {
@@ -381,7 +398,7 @@ check_every_monitor() {
   local own_display=$DISPLAY shot=$WORKDIR/monitors n size
   DISPLAY=$xephyr_display
   xdotool mousemove 400 300
-  start_scr monitors /s
+  SYLVARO_MONITOR=$STALE_SHARE start_scr monitors /s
   if wait_until "$START_S" monitors_painted "$shot"; then
     pass "/s draws on both monitors, ${MONITORS[*]}"
     for n in "${!MONITORS[@]}"; do
@@ -406,39 +423,149 @@ check_every_monitor() {
 
 # --- the installer -----------------------------------------------------------
 
-# installed_paths: what the package puts in place, one a line, as paths in the Wine prefix. Wine
-# puts a shortcut for all users in the user's own Start menu.
+# installed_paths [FOLDER]: what the package puts in place, one a line, as paths in the Wine
+# prefix; the program in FOLDER, C:\Program Files\Sylvaro by default. Wine puts a shortcut for
+# all users in the user's own Start menu.
 installed_paths() {
   local c=$WINEPREFIX/drive_c menu="Microsoft/Windows/Start Menu/Programs/Sylvaro.lnk" shortcut
   shortcut=$c/ProgramData/$menu
   [[ -e $shortcut ]] || shortcut=$c/users/$(id -un)/AppData/Roaming/$menu
-  printf '%s\n' "$c/Program Files/Sylvaro/Sylvaro.exe" "$c/windows/system32/Sylvaro.scr" "$shortcut"
+  printf '%s\n' "${1:-$c/Program Files/Sylvaro}/Sylvaro.exe" "$c/windows/system32/Sylvaro.scr" "$shortcut"
 }
 
-# uninstall_entry: the DisplayName line of the package's entry among the installed programs, in
-# the registry's 64-bit view, whatever reg.exe Wine runs.
-uninstall_entry() {
+# uninstall_entries: the package's entries among the installed programs, in the registry's
+# 64-bit view whatever reg.exe Wine runs, each on a line as "VALUE TYPE DATA" lines of its own.
+uninstall_entries() {
   bounded 60 wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s /reg:64 2>/dev/null |
-    tr -d '\r' | grep -E 'DisplayName +REG_SZ +Sylvaro$' || true
+    tr -d '\r' | awk '/^HKEY/ {if (entry ~ /DisplayName REG_SZ Sylvaro;/) print entry; entry = ""; next}
+      NF >= 3 {$1 = $1; entry = entry $0 ";"} END {if (entry ~ /DisplayName REG_SZ Sylvaro;/) print entry}'
+}
+
+# listed_versions: the version of each Sylvaro among the installed programs, on one line.
+listed_versions() { uninstall_entries | grep -o 'DisplayVersion REG_SZ [0-9.]*' | awk '{print $3}' | xargs; }
+
+# msiexec ARG...: msiexec without a user interface; sets $status.
+msiexec() {
+  status=0
+  bounded 300 wine msiexec "$@" /qn >/dev/null 2>&1 || status=$?
+}
+
+# left_behind [FOLDER]: what is left of the package after its removal, paths in the prefix on a line.
+left_behind() {
+  local path left=() folder=${1:-$WINEPREFIX/drive_c/Program Files/Sylvaro}
+  while read -r path; do [[ ! -e $path ]] || left+=("${path#"$WINEPREFIX/"}"); done < <(installed_paths "$folder")
+  [[ ! -e $folder ]] || left+=("${folder#"$WINEPREFIX/"}")
+  echo "${left[*]}"
 }
 
 check_installer() {
-  local path missing=() left=() status=0
-  bounded 300 wine msiexec /i "$MSI" /qn >/dev/null 2>&1 || status=$?
+  local path missing=() status
+  msiexec /i "$MSI"
   expect_that "msiexec /i installs the package quietly (status $status)" "expected status 0" test "$status" = 0
   while read -r path; do [[ -f $path ]] || missing+=("${path#"$WINEPREFIX/"}"); done < <(installed_paths)
   expect_that "the package installs Sylvaro.exe under Program Files, Sylvaro.scr in system32 and a Start menu entry" \
     "missing: ${missing[*]}" test ${#missing[@]} = 0
   expect "the screensaver installed is the one built" cmp -s "$SCR" "$WINEPREFIX/drive_c/windows/system32/Sylvaro.scr"
-  expect "the package is listed among the installed programs" test -n "$(uninstall_entry)"
 
-  status=0
-  bounded 300 wine msiexec /x "$MSI" /qn >/dev/null 2>&1 || status=$?
+  # The list of installed programs shows the icon registered with the product, and the size
+  # and comment its entry holds.
+  local entry value missing=()
+  entry=$(uninstall_entries)
+  for value in 'DisplayName REG_SZ Sylvaro;' 'Publisher REG_SZ Sylvaro;' 'Size REG_SZ [1-9][0-9]*;' \
+    'Comments REG_SZ A meadow'; do
+    grep -q "$value" <<<"$entry" || missing+=("$value")
+  done
+  bounded 60 wine reg query 'HKLM\Software\Classes\Installer\Products' /s /reg:64 2>/dev/null | tr -d '\r' |
+    grep -q 'ProductIcon .*Sylvaro\.ico' || missing+=("the product's icon")
+  expect_that "the package is listed among the installed programs with its size, comment and icon" \
+    "missing ${missing[*]}" test ${#missing[@]} = 0
+
+  msiexec /x "$MSI"
   expect_that "msiexec /x removes the package quietly (status $status)" "expected status 0" test "$status" = 0
-  while read -r path; do [[ ! -e $path ]] || left+=("${path#"$WINEPREFIX/"}"); done < <(installed_paths)
-  [[ ! -e "$WINEPREFIX/drive_c/Program Files/Sylvaro" ]] || left+=("drive_c/Program Files/Sylvaro")
-  expect_that "removing it leaves none of its files or folders" "left: ${left[*]}" test ${#left[@]} = 0
-  expect "removing it takes it off the installed programs" test -z "$(uninstall_entry)"
+  expect_that "removing it leaves none of its files or folders" "left: $(left_behind)" test -z "$(left_behind)"
+  expect "removing it takes it off the installed programs" test -z "$(uninstall_entries)"
+}
+
+find_setup() { find_window --name '^Sylvaro Setup$'; }
+
+# shown DIALOG: the installer's log says it has shown DIALOG.
+shown() { grep -q "Action start .*: $1\.$" "$WORKDIR/setup.log" 2>/dev/null; }
+
+# Opened as Explorer opens it, the package offers to install, shows its progress and says how
+# it ended: Enter takes each dialog's default button.
+check_installer_dialogs() {
+  start_program setup wine msiexec /i "$MSI" /l*v "$(winepath -w "$WORKDIR/setup.log")"
+  if ! wait_until "$START_S" find_setup; then
+    fail "msiexec /i offers to install in a dialog captioned \"Sylvaro Setup\"" "none within $START_S s"
+    stop_app
+    return
+  fi
+  screenshot "$window" "$WORKDIR/setup-offer.png" || true
+  pass "msiexec /i offers to install in a dialog captioned \"Sylvaro Setup\""
+  xdotool key Return
+  if wait_until 120 shown ExitDlg && wait_until 30 find_setup && [[ -n $(uninstall_entries) ]]; then
+    screenshot "$window" "$WORKDIR/setup-done.png" || true
+    expect "Install installs it with its progress shown, and a dialog says it is done" shown ProgressDlg
+  else
+    fail "Install installs it, and a dialog says it is done" "listed: '$(listed_versions)'"
+  fi
+  xdotool key Return
+  ends_with_status "Finish ends the installer" 60 0
+  local status
+  msiexec /x "$MSI"
+}
+
+# A folder chosen on the command line goes on removal as the default one does.
+check_chosen_folder() {
+  local folder=$WINEPREFIX/drive_c/Custom\ Dir/Sylvaro status
+  msiexec /i "$MSI" 'INSTALLDIR=C:\Custom Dir\Sylvaro'
+  expect_that "msiexec /i INSTALLDIR='C:\\Custom Dir\\Sylvaro' installs the program there (status $status)" \
+    "no $folder/Sylvaro.exe" test -f "$folder/Sylvaro.exe"
+  msiexec /x "$MSI"
+  expect_that "removing it leaves none of its files, nor the folder chosen" "left: $(left_behind "$folder")" \
+    test -z "$(left_behind "$folder")"
+  rm -rf "$WINEPREFIX/drive_c/Custom Dir"
+}
+
+# refused WHAT MESSAGE PACKAGE: installing PACKAGE is refused, and a message box says MESSAGE.
+refused() {
+  local status=0 said
+  said=$(cd "$WORKDIR" && bounded 300 wine msi_install.exe "$3" 2>/dev/null | tr -d '\r') || status=$?
+  if ((status == 0)); then
+    fail "$1 is refused" "it installed"
+  else
+    expect_that "$1 is refused, saying so: \"$said\"" "expected \"$2\"" grep -qF "$2" <<<"$said"
+  fi
+}
+
+# One Sylvaro on a machine: the package of either architecture, of a version the same as the
+# one installed or later, replaces it; an earlier one is refused. Later packages are built here
+# from the project's own source, of the programs built.
+check_upgrades() {
+  local programs build=$BUILD_MSI
+  programs=$(dirname "$SCR")
+  if ! x86_64-w64-mingw32-gcc-posix -municode -O2 -Wall -Wextra -Werror -o "$WORKDIR/msi_install.exe" "$MSI_INSTALL_SOURCE" \
+    -lmsi 2>"$WORKDIR/msi-install-build.err" ||
+    ! "$build" i686 1.0.0.0 "$programs" "$WORKDIR/x86.msi" 2>"$WORKDIR/msi.err" ||
+    ! "$build" x86_64 1.0.0.1 "$programs" "$WORKDIR/next.msi" 2>>"$WORKDIR/msi.err" ||
+    ! "$build" x86_64 1.1.0.0 "$programs" "$WORKDIR/later.msi" 2>>"$WORKDIR/msi.err"; then
+    fail "the later packages and the installer's reader build" "$(cat "$WORKDIR"/msi*.err | head -c 300)"
+    return
+  fi
+  local status
+  msiexec /i "$MSI"
+  refused "the 32-bit package of the same version, on 64-bit Windows," "On 64-bit Windows, install the x86_64 package" \
+    x86.msi
+  expect_that "and one Sylvaro is listed" "listed: $(listed_versions)" test "$(listed_versions)" = 1.0.0.0
+  msiexec /i "$WORKDIR/next.msi"
+  expect_that "1.0.0.1 replaces 1.0.0.0 (status $status)" "listed: $(listed_versions)" test "$(listed_versions)" = 1.0.0.1
+  msiexec /i "$WORKDIR/later.msi"
+  expect_that "1.1.0.0 replaces 1.0.0.1 (status $status)" "listed: $(listed_versions)" test "$(listed_versions)" = 1.1.0.0
+  refused "1.0.0.0 over 1.1.0.0" "A newer version of Sylvaro is already installed" "$(winepath -w "$MSI")"
+  expect_that "and 1.1.0.0 stays" "listed: $(listed_versions)" test "$(listed_versions)" = 1.1.0.0
+  msiexec /x "$WORKDIR/later.msi"
+  expect_that "removing 1.1.0.0 leaves nothing of any Sylvaro" "left: $(left_behind), listed: $(listed_versions)" \
+    test -z "$(left_behind)$(listed_versions)"
 }
 
 # check_bad_argument EXPECTED_STATUS ARG...: one line and the status, promptly.
@@ -466,6 +593,7 @@ main() {
   check_dialog
   check_full_screen
   check_key_press
+  check_stale_share
   check_bad_argument 2 /p 0
   check_bad_argument 2 /p nonsense
   check_bad_argument 2 /p
@@ -474,6 +602,9 @@ main() {
   if [[ -n $preview ]]; then check_bad_argument 1 /p "$preview"; fi
 
   check_installer
+  check_installer_dialogs
+  check_chosen_folder
+  check_upgrades
   check_every_monitor
 
   # Windows hands a screensaver no option to pick its renderer: without d3d11.dll it draws
@@ -482,6 +613,7 @@ main() {
   WINEDLLOVERRIDES="$WINEDLLOVERRIDES;d3d11=d"
   check_full_screen
   check_preview
+  check_home_untouched
   finish
 }
 

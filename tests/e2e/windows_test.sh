@@ -25,6 +25,8 @@ readonly PIPE_READER
 
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+# shellcheck source-path=SCRIPTDIR source=wine.sh
+source "$(dirname "${BASH_SOURCE[0]}")/wine.sh"
 
 require_tools Xvfb wine wineserver xdotool xwininfo jq compare unzip file
 
@@ -40,9 +42,6 @@ readonly SYSTEM_DLLS="advapi32 comctl32 comdlg32 gdi32 imm32 kernel32 msvcrt ole
 # Wine starts a program in seconds when the machine is idle, in tens of them when it is not.
 readonly WINE_S=300
 
-export WINEPREFIX=$WORKDIR/wine WINEDEBUG=-all
-# No prompts to fetch Wine's .NET and HTML engines, which nothing here uses.
-export WINEDLLOVERRIDES="mscoree,mshtml="
 
 # --- the files ---------------------------------------------------------------
 
@@ -414,6 +413,11 @@ check_bad_names() {
   expect_that "x86_64: --screenshot NUL is written into the device, and no file is made" \
     "status $status: $(head -c 300 "$WORKDIR/nul.err"); in the folder: $(listing "$folder")" \
     test "$status" = 0 -a -z "$(listing "$folder")"
+  # A device of the Unix underneath, as Wine names it: opened for the check before the run as
+  # the write after it opens it.
+  run_in "$folder" dev-null --offscreen --frames 1 --dump-scene /dev/null
+  expect_that "x86_64: --dump-scene /dev/null is written into, or refused before the run (status $status)" \
+    "$(head -c 300 "$WORKDIR/dev-null.err")" test "$status" = 0 -o "$status" = 2
   refused "x86_64: a pipe that is not there is refused before the run" "$folder" no-pipe --offscreen --frames 1 \
     --dump-scene '\\.\pipe\sylvaro-nobody'
 
@@ -580,6 +584,7 @@ main() {
   started=$(now_ms)
   check_i686_runs
   echo "# the i686 run took $(($(now_ms) - started)) ms"
+  check_home_untouched
   finish
 }
 
