@@ -11,22 +11,14 @@
 #include "OptionValue.h"
 #include "core/RunOptions.h"
 
-// One minute, the period of the whole motion: a longer step shows nothing a shorter one cannot.
-constexpr int kMaxTickMs = 60'000;
-
-// A million cards take some 1.4 GB and minutes a frame on a software rasteriser.
-constexpr int kMaxBlades = 1'000'000;
-
-// Beyond a thousand frames a second no display shows more, and a frame takes longer than that.
-constexpr int kMaxFramesPerSecond = 1'000;
-
 // Everything a run is asked for, resolved: where it draws, how its clock and loop go, the meadow
 // it lays out, and what it writes at the end.
 struct TCommandLine {
   framework::TRunOptions Run;
   // Lay the meadow out from this seed rather than the clock.
   std::optional<std::uint64_t> Seed;
-  std::optional<int> Blades;
+  // How many plants the meadow has; none: the scene's own number.
+  std::optional<int> Plants;
   std::string ScreenshotPath;
   std::string DumpScenePath;
   bool Help = false;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <limits>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "OptionValue.h"
@@ -14,6 +15,7 @@ namespace {
 
 constexpr auto kAnyNumber = std::numeric_limits<std::uint64_t>::max();
 constexpr std::array<std::string_view, 3> kRendererNames = {"auto", "direct3d11", "opengl"};
+constexpr std::array<std::uint64_t, 3> kFrameRateMarks = {60, 30, 15};
 
 framework::TRendererKind RendererKind(std::string_view spelt, std::string_view name,
                                       std::span<const framework::TRendererKind> system) {
@@ -48,8 +50,9 @@ const TOption kOptions[] = {
      .Kind = TValueKind::WholeNumber,
      .ValueName = "MS",
      .Least = 1,
-     .Most = kMaxTickMs,
-     .Help = "step the animation clock MS milliseconds per frame (at most 60000), drawing frames as fast as "
+     // One minute, the period of the whole motion: a longer step shows nothing a shorter one cannot.
+     .Most = 60'000,
+     .Help = "step the animation clock MS milliseconds per frame (at most {most}), drawing frames as fast as "
              "they come, so that a run can be reproduced",
      .Places = kOnCommandLine | kOnPage,
      .Apply = [](std::string_view, const TOptionValue& value,
@@ -58,9 +61,13 @@ const TOption kOptions[] = {
      .Kind = TValueKind::WholeNumber,
      .ValueName = "N",
      .Least = 1,
-     .Most = kMaxFramesPerSecond,
-     .Help = "draw at most N frames a second (1 to 1000; without it, as many as come): the meadow moves "
-             "as fast, in fewer pictures, for less work",
+     // Beyond a thousand frames a second no display shows more, and a frame takes longer than that.
+     .Most = 1'000,
+     // XScreenSaver's slider reaches the clock's hundred ticks a second, as many frames as come
+     // without a limit, and starts at a modest rate, as its own modules' sliders do.
+     .Offered = {.Least = 5, .Most = 100, .Step = 5, .Start = 30, .Marks = kFrameRateMarks},
+     .Help = "draw at most N frames a second ({least} to {most}; without it, as many as come): the meadow "
+             "moves as fast, in fewer pictures, for less work",
      .Places = kOnCommandLine | kInScreenSaverSettings | kOnPage,
      .Apply = [](std::string_view, const TOptionValue& value,
                  TAskedOptions& asked) { asked.Line.Run.Loop.MaxFramesPerSecond = static_cast<int>(value.Number); }},
@@ -91,14 +98,21 @@ const TOption kOptions[] = {
      .Help = "after the last frame, write the scene's state as JSON",
      .Apply = [](std::string_view, const TOptionValue& value,
                  TAskedOptions& asked) { asked.DumpScenePath = value.Text; }},
-    {.Name = "blades",
+    {.Name = "plants",
+     .OlderName = "blades",
      .Kind = TValueKind::WholeNumber,
      .ValueName = "N",
-     .Most = kMaxBlades,
-     .Help = "number of cards (default 600, at most 1000000); every thirtieth is a flowering plant",
+     // A million take some 1.4 GB and minutes a frame on a software rasteriser.
+     .Most = 1'000'000,
+     .Default = 600,
+     // The settings' slider, from a tenth of the default, still a meadow, to five times it: a
+     // screensaver has no use for the million the command line allows.
+     .Offered = {.Least = 60, .Most = 3000, .Step = 60, .Start = 600},
+     .Help = "number of plants (default {default}, at most {most}); every thirtieth is a flowering plant, "
+             "the others grass tufts",
      .Places = kOnCommandLine | kInScreenSaverSettings | kOnPage,
      .Apply = [](std::string_view, const TOptionValue& value,
-                 TAskedOptions& asked) { asked.Line.Blades = static_cast<int>(value.Number); }},
+                 TAskedOptions& asked) { asked.Line.Plants = static_cast<int>(value.Number); }},
     {.Name = "stats",
      .Help = "at exit, print the renderer that drew and frame-time statistics",
      .Places = kOnCommandLine | kOnPage,
@@ -206,13 +220,26 @@ void AppendWrapped(std::string& out, std::string_view text, std::size_t column, 
   out += '\n';
 }
 
+// The option's help with its numbers in place of their names.
+std::string WithNumbers(const TOption& option) {
+  std::string text(option.Help);
+  const std::pair<std::string_view, std::optional<std::uint64_t>> numbers[] = {
+      {"{default}", option.Default}, {"{least}", option.Least}, {"{most}", option.Most}};
+  for (const auto& [name, number] : numbers)
+    for (std::size_t at = text.find(name); at != std::string::npos && number; at = text.find(name, at))
+      text.replace(at, name.size(), std::to_string(*number));
+  return text;
+}
+
 }  // namespace
 
 std::span<const TOption> Options() { return kOptions; }
 
 const TOption* FindOption(std::string_view Name, TOptionPlace Place) {
   for (const TOption& option : kOptions)
-    if (option.Name == Name && (option.Places & Place) != 0) return &option;
+    if ((option.Name == Name || (!option.OlderName.empty() && option.OlderName == Name)) &&
+        (option.Places & Place) != 0)
+      return &option;
   return nullptr;
 }
 
@@ -239,7 +266,7 @@ std::string OptionsHelp() {
       column = 0;
     }
     help.append(kHelpColumn - column, ' ');
-    AppendWrapped(help, option.Help, kHelpColumn, kHelpColumn, kWidth);
+    AppendWrapped(help, WithNumbers(option), kHelpColumn, kHelpColumn, kWidth);
   }
   return help;
 }

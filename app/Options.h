@@ -1,6 +1,7 @@
-// The program's options, declared once: each one's name, the kind of value it takes and its
-// limits, its help, and where it may be given. The command line's parser and its help, the web
-// page's query and the messages of both come from this table, so that a new option is one entry.
+// The program's options, declared once: each one's name, the kind of value it takes, its limits
+// and default, what a screensaver's settings offer of it, its help, and where it may be given. The
+// command line's parser and its help, the web page's query, the messages of both and the settings
+// come from this table, so that a new option is one entry and each number has one home.
 #pragma once
 
 #include <cstdint>
@@ -57,16 +58,40 @@ struct TOptionValue {
   std::string_view Text;  // a choice, a file name
 };
 
+// What a screensaver's settings offer of a whole number, a narrower range than the command line
+// takes: enough to choose from with a slider, none that would stall a screensaver.
+struct TOffered {
+  std::uint64_t Least = 0;
+  std::uint64_t Most = 0;
+  // What one press of an arrow key moves a slider by.
+  std::uint64_t Step = 1;
+  // Where XScreenSaver's slider starts. XScreenSaver gives the command no option for a slider
+  // left there, so where this is not the option's own default, the module's command carries it.
+  std::uint64_t Start = 0;
+  // What a list offers after the option's own default, as the Windows settings show a choice
+  // of frame rates: the values a stored setting may take.
+  std::span<const std::uint64_t> Marks{};
+};
+
 struct TOption {
   // As the page's query spells it; the command line puts "--" before it.
   std::string_view Name{};
+  // The name the option had before, still taken wherever Name is, so that scripts, addresses and
+  // settings that users kept go on working; the help shows only Name.
+  std::string_view OlderName{};
   TValueKind Kind = TValueKind::Flag;
   // What the help calls the value: N, MS, FILE.
   std::string_view ValueName{};
   std::uint64_t Least = 0;
   std::uint64_t Most = 0;
   std::span<const std::string_view> Choices{};
-  // One sentence, lower case, no full stop: the help wraps it.
+  // The value a run takes without the option; none where the option's absence is a behaviour of
+  // its own (the clock's seed, no limit on the frame rate).
+  std::optional<std::uint64_t> Default{};
+  // For an option a screensaver's settings may set.
+  TOffered Offered{};
+  // One sentence, lower case, no full stop: the help wraps it. {default}, {least} and {most}
+  // stand for the numbers above.
   std::string_view Help{};
   unsigned Places = kOnCommandLine;
   // Spelt is the option as the place writes it, for a refusal that only the value can decide.
@@ -76,7 +101,7 @@ struct TOption {
 // Every option, in the order the help lists them.
 std::span<const TOption> Options();
 
-// The option named Name that Place takes; nullptr where there is none.
+// The option named Name, or formerly so, that Place takes; nullptr where there is none.
 const TOption* FindOption(std::string_view Name, TOptionPlace Place);
 
 // Reads Value as Option's kind says, and applies it. Spelt is the option's name as the place

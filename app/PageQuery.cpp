@@ -53,7 +53,7 @@ TCommandLine ParsePageQuery(std::string_view Query) {
       throw TCommandLineError(Quoted(name) + " is not an option of the page, which takes " + OptionNames(kOnPage));
     std::optional<std::string> value;
     if (equals != std::string_view::npos) value = Decoded(item.substr(equals + 1));
-    ReadOption(*option, option->Name, value ? std::optional<std::string_view>(*value) : std::nullopt, asked);
+    ReadOption(*option, name, value ? std::optional<std::string_view>(*value) : std::nullopt, asked);
   }
   return ResolveOptions(std::move(asked), nullptr);
 }

@@ -1,5 +1,5 @@
 // The web page's options: the query of its address, with the command line's names and rules,
-// ?seed=21&tick-ms=10&frames=120&blades=6000&stats. Only the options that mean something in a
+// ?seed=21&tick-ms=10&frames=120&plants=6000&stats. Only the options that mean something in a
 // page are taken; the rest are refused by name.
 #pragma once
 

@@ -1,5 +1,6 @@
 // Where the settings are kept between runs: on Windows the user's registry key
-// HKEY_CURRENT_USER\Software\Sylvaro, one REG_DWORD a setting. Elsewhere nothing is kept, and the
+// HKEY_CURRENT_USER\Software\Sylvaro, one REG_DWORD a setting: Blades, the number of plants, and
+// MaxFramesPerSecond, 0 for no limit. Elsewhere nothing is kept, and the
 // defaults stand until the command line changes them. One file per system implements it:
 // SettingsStoreWindows.cpp, SettingsStoreLinux.cpp.
 #pragma once

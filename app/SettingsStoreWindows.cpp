@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <cstdint>
 #include <system_error>
 
 #include "SettingsStore.h"
@@ -7,7 +8,8 @@
 namespace {
 
 const wchar_t* const kKey = L"Software\\Sylvaro";
-const wchar_t* const kBladesValue = L"Blades";
+// The names the first version gave them, which users' registries hold.
+const wchar_t* const kPlantsValue = L"Blades";
 const wchar_t* const kMaxFramesPerSecondValue = L"MaxFramesPerSecond";
 
 // A value of another type or size is as good as none.
@@ -21,8 +23,8 @@ std::optional<std::uint32_t> ReadDword(HKEY Key, const wchar_t* Name) {
   return value;
 }
 
-void WriteDword(HKEY Key, const wchar_t* Name, int Value) {
-  const auto value = static_cast<DWORD>(Value);
+void WriteDword(HKEY Key, const wchar_t* Name, std::uint32_t Value) {
+  const DWORD value = Value;
   if (const LSTATUS status =
           RegSetValueExW(Key, Name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
       status != ERROR_SUCCESS)
@@ -33,8 +35,8 @@ void WriteDword(HKEY Key, const wchar_t* Name, int Value) {
 
 TSettings LoadSettings() {
   HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return {};
-  const TSettings settings = SettingsFromStored(ReadDword(key, kBladesValue), ReadDword(key, kMaxFramesPerSecondValue));
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return DefaultSettings();
+  const TSettings settings = SettingsFromStored(ReadDword(key, kPlantsValue), ReadDword(key, kMaxFramesPerSecondValue));
   RegCloseKey(key);
   return settings;
 }
@@ -46,8 +48,8 @@ void StoreSettings(const TSettings& Settings) {
       status != ERROR_SUCCESS)
     throw std::system_error(static_cast<int>(status), std::system_category());
   try {
-    WriteDword(key, kBladesValue, Settings.Blades);
-    WriteDword(key, kMaxFramesPerSecondValue, Settings.MaxFramesPerSecond);
+    WriteDword(key, kPlantsValue, static_cast<std::uint32_t>(Settings.Plants));
+    WriteDword(key, kMaxFramesPerSecondValue, StoredMaxFramesPerSecond(Settings));
   } catch (...) {
     RegCloseKey(key);
     throw;

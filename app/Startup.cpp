@@ -35,7 +35,7 @@ int RunMeadow(framework::TApplication& Application, const TCommandLine& Line) {
   Application.Initialize(Line.Run);
   Application.CreateForm(fPrincipale, [&Line](TfPrincipale& form) {
     form.SetSeed(Line.Seed);
-    if (Line.Blades) form.SetBladeCount(*Line.Blades);
+    if (Line.Plants) form.SetBladeCount(*Line.Plants);
   });
   Application.Run();
 

@@ -18,7 +18,7 @@ cpu_us() {
 
 # Median milliseconds of a whole frame, from the program's own --stats line.
 whole_ms() {
-  env -u DISPLAY "$build/app/Sylvaro" --offscreen --seed 42 --tick-ms 10 --stats --blades "$1" --frames "$2" |
+  env -u DISPLAY "$build/app/Sylvaro" --offscreen --seed 42 --tick-ms 10 --stats --plants "$1" --frames "$2" |
     awk '/^frames/ { for (i = 1; i < NF; ++i) if ($i == "median") print $(i + 1) }'
 }
 

@@ -90,7 +90,7 @@ std::string Described(const TCommandLine& line) {
     out << " size=" << run.ClientWidth.value_or(-1) << "x" << run.ClientHeight.value_or(-1);
   if (!line.ScreenshotPath.empty()) out << " screenshot=" << line.ScreenshotPath;
   if (!line.DumpScenePath.empty()) out << " dump-scene=" << line.DumpScenePath;
-  if (line.Blades) out << " blades=" << *line.Blades;
+  if (line.Plants) out << " plants=" << *line.Plants;
   if (run.Loop.MaxFramesPerSecond) out << " max-fps=" << *run.Loop.MaxFramesPerSecond;
   if (run.Loop.TimeFrames) out << " stats";
   if (run.Renderer == framework::TRendererKind::OpenGl) out << " renderer=opengl";
@@ -160,7 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"--frames 0 --dump-scene scene.json", "frames=0 dump-scene=scene.json"},
         CommandLineCase{"--screenshot to_shot", "screenshot=to_shot"},
         CommandLineCase{"--screenshot a_folder/../shot.png", "screenshot=a_folder/../shot.png"},
-        CommandLineCase{"--blades 0", "blades=0"}, CommandLineCase{"--blades 31", "blades=31"},
+        CommandLineCase{"--plants 0", "plants=0"}, CommandLineCase{"--plants=1000000", "plants=1000000"},
+        // The older spelling, which users' scripts and XScreenSaver settings hold.
+        CommandLineCase{"--blades 31", "plants=31"}, CommandLineCase{"--blades=31 --plants 5", "plants=5"},
         CommandLineCase{"--max-fps 1", "max-fps=1"}, CommandLineCase{"--max-fps=1000", "max-fps=1000"},
         CommandLineCase{"--tick-ms 10 --max-fps 30 --frames 3", "frames=3 tick=10ms max-fps=30"},
         CommandLineCase{"--stats", "stats"}, CommandLineCase{"--help", "help"}, CommandLineCase{"--version", "version"},
@@ -204,7 +206,9 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"--size 640x0", "--size"}, CommandLineCase{"--size 640", "--size"},
         CommandLineCase{"--size 640x", "--size"}, CommandLineCase{"--size x480", "--size"},
         CommandLineCase{"--size 640x480x2", "--size"}, CommandLineCase{"--size 640X480", "--size"},
-        CommandLineCase{"--blades -1", "--blades"}, CommandLineCase{"--blades many", "--blades"},
+        CommandLineCase{"--plants -1", "--plants: must be at least 0"},
+        CommandLineCase{"--plants 1000001", "--plants: must be at most 1000000"},
+        CommandLineCase{"--blades many", "--blades: 'many' is not a whole number"},
         CommandLineCase{"--max-fps 0", "--max-fps: must be at least 1"},
         CommandLineCase{"--max-fps 1001", "--max-fps: must be at most 1000"},
         CommandLineCase{"--max-fps 2.5", "--max-fps"}, CommandLineCase{"--max-fps", "--max-fps: needs a value"},

@@ -11,12 +11,12 @@
 namespace {
 
 TEST(PageQueryTest, TakesTheCommandLinesNamesAndValues) {
-  const TCommandLine line = ParsePageQuery("?seed=21&tick-ms=10&frames=120&blades=6000&stats&max-fps=30");
+  const TCommandLine line = ParsePageQuery("?seed=21&tick-ms=10&frames=120&plants=6000&stats&max-fps=30");
   EXPECT_EQ(line.Seed, 21U);
   EXPECT_EQ(line.Run.Loop.MaxFramesPerSecond, 30);
   EXPECT_EQ(line.Run.Loop.FixedTick, std::chrono::milliseconds(10));
   EXPECT_EQ(line.Run.Loop.FrameLimit, 120);
-  EXPECT_EQ(line.Blades, 6000);
+  EXPECT_EQ(line.Plants, 6000);
   EXPECT_TRUE(line.Run.Loop.TimeFrames);
   EXPECT_EQ(line.Run.Surface, framework::TSurfaceKind::OwnWindow);
 }
@@ -37,6 +37,12 @@ TEST(PageQueryTest, DecodesAsFormsEncode) {
   EXPECT_EQ(ParsePageQuery("seed=5&seed=7").Seed, 7U);  // the last one counts, as on the command line
 }
 
+// Addresses people kept from before the option took its name.
+TEST(PageQueryTest, TakesTheOlderSpellingOfPlants) {
+  EXPECT_EQ(ParsePageQuery("?blades=60").Plants, 60);
+  EXPECT_EQ(ParsePageQuery("?blades=60&plants=120").Plants, 120);
+}
+
 struct BadQuery {
   const char* Query;
   std::string Message;
@@ -45,7 +51,7 @@ struct BadQuery {
 void PrintTo(const BadQuery& c, std::ostream* out) { *out << "?" << c.Query; }
 
 // The options a page takes, as a refusal lists them.
-const std::string kPageTakes = "which takes seed, frames, tick-ms, max-fps, blades and stats";
+const std::string kPageTakes = "which takes seed, frames, tick-ms, max-fps, plants and stats";
 
 class PageQueryRefusal : public testing::TestWithParam<BadQuery> {};
 
@@ -65,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadQuery{"seed=", "seed: '' is not a whole number"}, BadQuery{"seed", "seed: needs a value"},
                     BadQuery{"seed&frames=3", "seed: needs a value"},
                     BadQuery{"tick-ms=0", "tick-ms: must be at least 1"},
-                    BadQuery{"blades=1000001", "blades: must be at most 1000000"},
+                    BadQuery{"plants=1000001", "plants: must be at most 1000000"},
+                    BadQuery{"blades=-1", "blades: must be at least 0"},
                     BadQuery{"max-fps=0", "max-fps: must be at least 1"},
                     BadQuery{"max-fps=-30", "max-fps: must be at least 1"},
                     BadQuery{"frames=99999999999999999999", "frames: '99999999999999999999' is too large"},

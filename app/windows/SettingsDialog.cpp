@@ -4,7 +4,7 @@
 // After windows.h, which it needs.
 #include <commctrl.h>
 
-#include <iterator>
+#include <cstdint>
 #include <string>
 #include <system_error>
 
@@ -14,34 +14,38 @@
 
 namespace {
 
-// What the frame-rate list offers, in the order of TSettings::kFrameRateLimits.
-const wchar_t* const kFrameRateChoices[] = {L"As many as drawn", L"At most 60", L"At most 30", L"At most 15"};
-static_assert(std::size(kFrameRateChoices) == TSettings::kFrameRateLimits.size());
+// The frame-rate list: no limit, then each limit the settings offer.
+const wchar_t* const kNoLimitChoice = L"As many as drawn";
 
-// The arrow keys move the slider by a line, Page Up and Page Down by a page, Home and End to
-// the ends.
-constexpr int kBladesLine = 60;
-constexpr int kBladesPage = 300;
+std::wstring LimitChoice(std::uint64_t Limit) { return L"At most " + std::to_wstring(Limit); }
 
-void ShowBladeCount(HWND Dialog) {
-  SetDlgItemInt(Dialog, IDC_BLADE_COUNT, static_cast<UINT>(SendDlgItemMessageW(Dialog, IDC_BLADES, TBM_GETPOS, 0, 0)),
+// The arrow keys move the slider by a step, Page Up and Page Down by a page, Home and End to the
+// ends.
+constexpr int kStepsAPage = 5;
+
+void ShowPlantCount(HWND Dialog) {
+  SetDlgItemInt(Dialog, IDC_PLANT_COUNT, static_cast<UINT>(SendDlgItemMessageW(Dialog, IDC_PLANTS, TBM_GETPOS, 0, 0)),
                 FALSE);
 }
 
 void Show(HWND Dialog, const TSettings& Settings) {
-  SendDlgItemMessageW(Dialog, IDC_BLADES, TBM_SETPOS, TRUE, Settings.Blades);
-  ShowBladeCount(Dialog);
-  const auto& limits = TSettings::kFrameRateLimits;
+  SendDlgItemMessageW(Dialog, IDC_PLANTS, TBM_SETPOS, TRUE, Settings.Plants);
+  ShowPlantCount(Dialog);
+  const auto limits = OfferedSettings().FrameRateLimits;
+  WPARAM choice = 0;
   for (std::size_t i = 0; i < limits.size(); ++i)
-    if (limits[i] == Settings.MaxFramesPerSecond) SendDlgItemMessageW(Dialog, IDC_FRAME_RATE, CB_SETCURSEL, i, 0);
+    if (Settings.MaxFramesPerSecond && limits[i] == static_cast<std::uint64_t>(*Settings.MaxFramesPerSecond))
+      choice = i + 1;
+  SendDlgItemMessageW(Dialog, IDC_FRAME_RATE, CB_SETCURSEL, choice, 0);
 }
 
 TSettings Chosen(HWND Dialog) {
   TSettings settings;
-  settings.Blades = static_cast<int>(SendDlgItemMessageW(Dialog, IDC_BLADES, TBM_GETPOS, 0, 0));
+  settings.Plants = static_cast<int>(SendDlgItemMessageW(Dialog, IDC_PLANTS, TBM_GETPOS, 0, 0));
+  const auto limits = OfferedSettings().FrameRateLimits;
   const LRESULT choice = SendDlgItemMessageW(Dialog, IDC_FRAME_RATE, CB_GETCURSEL, 0, 0);
-  if (choice >= 0 && static_cast<std::size_t>(choice) < TSettings::kFrameRateLimits.size())
-    settings.MaxFramesPerSecond = TSettings::kFrameRateLimits[static_cast<std::size_t>(choice)];
+  if (choice > 0 && static_cast<std::size_t>(choice) <= limits.size())
+    settings.MaxFramesPerSecond = static_cast<int>(limits[static_cast<std::size_t>(choice) - 1]);
   return settings;
 }
 
@@ -67,13 +71,15 @@ void PlaceOnOwnersMonitor(HWND Dialog, HWND Owner) {
 }
 
 void Prepare(HWND Dialog, HWND Owner) {
-  SendDlgItemMessageW(Dialog, IDC_BLADES, TBM_SETRANGEMIN, FALSE, TSettings::kMinBlades);
-  SendDlgItemMessageW(Dialog, IDC_BLADES, TBM_SETRANGEMAX, FALSE, TSettings::kMaxBlades);
-  SendDlgItemMessageW(Dialog, IDC_BLADES, TBM_SETLINESIZE, 0, kBladesLine);
-  SendDlgItemMessageW(Dialog, IDC_BLADES, TBM_SETPAGESIZE, 0, kBladesPage);
-  SendDlgItemMessageW(Dialog, IDC_BLADES, TBM_SETTICFREQ, kBladesPage, 0);
-  for (const wchar_t* choice : kFrameRateChoices)
-    SendDlgItemMessageW(Dialog, IDC_FRAME_RATE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(choice));
+  const TOfferedSettings offered = OfferedSettings();
+  SendDlgItemMessageW(Dialog, IDC_PLANTS, TBM_SETRANGEMIN, FALSE, offered.LeastPlants);
+  SendDlgItemMessageW(Dialog, IDC_PLANTS, TBM_SETRANGEMAX, FALSE, offered.MostPlants);
+  SendDlgItemMessageW(Dialog, IDC_PLANTS, TBM_SETLINESIZE, 0, offered.PlantsStep);
+  SendDlgItemMessageW(Dialog, IDC_PLANTS, TBM_SETPAGESIZE, 0, offered.PlantsStep * kStepsAPage);
+  SendDlgItemMessageW(Dialog, IDC_PLANTS, TBM_SETTICFREQ, static_cast<WPARAM>(offered.PlantsStep * kStepsAPage), 0);
+  SendDlgItemMessageW(Dialog, IDC_FRAME_RATE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kNoLimitChoice));
+  for (const std::uint64_t limit : offered.FrameRateLimits)
+    SendDlgItemMessageW(Dialog, IDC_FRAME_RATE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LimitChoice(limit).c_str()));
   Show(Dialog, LoadSettings());
   PlaceOnOwnersMonitor(Dialog, Owner);
 }
@@ -96,7 +102,7 @@ INT_PTR CALLBACK DialogProcedure(HWND Dialog, UINT Message, WPARAM WParam, LPARA
       Prepare(Dialog, reinterpret_cast<HWND>(LParam));  // NOLINT(performance-no-int-to-ptr)
       return TRUE;
     case WM_HSCROLL:
-      ShowBladeCount(Dialog);
+      ShowPlantCount(Dialog);
       return TRUE;
     case WM_COMMAND:
       switch (LOWORD(WParam)) {
@@ -107,7 +113,7 @@ INT_PTR CALLBACK DialogProcedure(HWND Dialog, UINT Message, WPARAM WParam, LPARA
           EndDialog(Dialog, IDCANCEL);
           return TRUE;
         case IDC_DEFAULTS:
-          Show(Dialog, TSettings{});
+          Show(Dialog, DefaultSettings());
           return TRUE;
         default:
           return FALSE;

@@ -169,17 +169,18 @@ check_longest_tick() {
     '.time == 120 and (.dummy.position[2] | near(-7; 1e-3)) and (.dummy.rotation[1] | near(310; 1e-3))'
 }
 
+# --blades, as the option was first spelt, is still taken.
 check_blade_counts() {
-  local blades flowering
-  while read -r blades flowering; do
-    sylvaro "blades-$blades" --offscreen --frames 1 --blades "$blades" --dump-scene d.json
-    ran_ok "--blades $blades" "blades-$blades" || continue
-    expect_json "$WORKDIR/blades-$blades/d.json" "--blades $blades makes $blades blades, flowering at $flowering" \
-      "(.blades | length) == $blades and flowering == $flowering"
+  local option plants flowering
+  while read -r option plants flowering; do
+    sylvaro "plants-$plants" --offscreen --frames 1 "$option" "$plants" --dump-scene d.json
+    ran_ok "$option $plants" "plants-$plants" || continue
+    expect_json "$WORKDIR/plants-$plants/d.json" "$option $plants makes $plants blades, flowering at $flowering" \
+      "(.blades | length) == $plants and flowering == $flowering"
   done <<'EOF'
-31 [0,30]
-1  [0]
-0  []
+--plants 31 [0,30]
+--blades 1  [0]
+--plants 0  []
 EOF
 }
 
@@ -378,7 +379,7 @@ check_concurrent_writers() {
   mkdir -p "$dir"
   for blades in 20000 20001 20002; do
     (cd "$dir" && exec env -u DISPLAY -u WAYLAND_DISPLAY timeout "$RUN_LIMIT" \
-      "$APP" --offscreen --frames 0 --blades "$blades" --dump-scene d.json) 2>>"$WORKDIR/together.err" &
+      "$APP" --offscreen --frames 0 --plants "$blades" --dump-scene d.json) 2>>"$WORKDIR/together.err" &
     pids+=($!)
   done
   for pid in "${pids[@]}"; do
@@ -412,7 +413,8 @@ readonly BAD_VALUES="
 --size        --size 0x480
 --size        --size 640
 --size        --size 640x
---blades      --blades -1
+--plants      --plants -1
+--plants      --plants 1000001
 --blades      --blades 1000001
 --max-fps     --max-fps 0
 --max-fps     --max-fps 1001
@@ -479,7 +481,7 @@ check_help_and_version() {
   local option missing=()
   sylvaro help --help
   ran_ok "--help" help || return 0
-  for option in --seed --frames --tick-ms --max-fps --offscreen --size --screenshot --dump-scene --blades --stats --renderer \
+  for option in --seed --frames --tick-ms --max-fps --offscreen --size --screenshot --dump-scene --plants --stats --renderer \
     --window-id --root --help --version; do
     grep -q -e "$option" "$WORKDIR/help.out" || missing+=("$option")
   done
@@ -540,9 +542,9 @@ check_frame_rate_limit() {
     fail "--max-fps 20 draws 20 frames a second within 5%" "printed \"$(head -c 200 "$WORKDIR/limited.out")\""
   fi
 
-  sylvaro paced --offscreen --seed 9 --blades 60 --tick-ms 10 --frames 10 --max-fps 50 --dump-scene d.json
+  sylvaro paced --offscreen --seed 9 --plants 60 --tick-ms 10 --frames 10 --max-fps 50 --dump-scene d.json
   ran_ok "--max-fps 50 with --tick-ms 10" paced || return 0
-  sylvaro unpaced --offscreen --seed 9 --blades 60 --tick-ms 10 --frames 10 --dump-scene d.json
+  sylvaro unpaced --offscreen --seed 9 --plants 60 --tick-ms 10 --frames 10 --dump-scene d.json
   ran_ok "--tick-ms 10" unpaced || return 0
   expect "with --tick-ms a limited run ends on the scene of an unlimited one" \
     cmp -s "$WORKDIR/paced/d.json" "$WORKDIR/unpaced/d.json"
@@ -640,7 +642,7 @@ check_signal() {
 # machine); a quit request ends the building at once.
 check_signal_while_building() {
   signal_run TERM building "SIGTERM while the largest meadow is built ends the run with status 0 in time" 0 \
-    --offscreen --blades 1000000 || true
+    --offscreen --plants 1000000 || true
 }
 
 # --stats keeps a bounded amount whatever --frames says. The run is given a

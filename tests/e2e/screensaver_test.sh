@@ -141,8 +141,8 @@ check_window_id() {
 }
 
 # XScreenSaver names its window in XSCREENSAVER_WINDOW and runs the command its settings wrote
-# from the module's description, "sylvaro --root": the window it names wins over the real root
-# window.
+# from the module's description, "sylvaro --root --max-fps 30": the window it names wins over the
+# real root window.
 check_screensaver_window() {
   local root_shot=$WORKDIR/root-untouched.png sky arguments
   if ! arguments=$(xmllint --xpath 'string(/screensaver/command/@arg)' "$SCREENSAVER_XML" 2>&1); then

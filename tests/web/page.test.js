@@ -155,7 +155,7 @@ test('F11, a double click and the button enter full screen, and F11, a double cl
 });
 
 describe('a bad option', () => {
-  const kPageTakes = 'which takes seed, frames, tick-ms, max-fps, blades and stats';
+  const kPageTakes = 'which takes seed, frames, tick-ms, max-fps, plants and stats';
   for (const [query, line] of [
     ['?seed=abc', "Sylvaro: seed: 'abc' is not a whole number"],
     ['?tick-ms=0&seed=1', 'Sylvaro: tick-ms: must be at least 1'],
