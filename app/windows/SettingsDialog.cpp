@@ -75,8 +75,9 @@ void Prepare(HWND Dialog, HWND Owner) {
   SendDlgItemMessageW(Dialog, IDC_PLANTS, TBM_SETRANGEMIN, FALSE, offered.LeastPlants);
   SendDlgItemMessageW(Dialog, IDC_PLANTS, TBM_SETRANGEMAX, FALSE, offered.MostPlants);
   SendDlgItemMessageW(Dialog, IDC_PLANTS, TBM_SETLINESIZE, 0, offered.PlantsStep);
-  SendDlgItemMessageW(Dialog, IDC_PLANTS, TBM_SETPAGESIZE, 0, offered.PlantsStep * kStepsAPage);
-  SendDlgItemMessageW(Dialog, IDC_PLANTS, TBM_SETTICFREQ, static_cast<WPARAM>(offered.PlantsStep * kStepsAPage), 0);
+  const int page = offered.PlantsStep * kStepsAPage;
+  SendDlgItemMessageW(Dialog, IDC_PLANTS, TBM_SETPAGESIZE, 0, page);
+  SendDlgItemMessageW(Dialog, IDC_PLANTS, TBM_SETTICFREQ, static_cast<WPARAM>(page), 0);
   SendDlgItemMessageW(Dialog, IDC_FRAME_RATE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kNoLimitChoice));
   for (const std::uint64_t limit : offered.FrameRateLimits)
     SendDlgItemMessageW(Dialog, IDC_FRAME_RATE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LimitChoice(limit).c_str()));
