@@ -59,7 +59,7 @@ TEST_F(QuitDeadlineTest, ARunThatNeitherAnswersNorWorksIsEndedWithOneLine) {
         std::exit(0);
       },
       testing::ExitedWithCode(1),
-      "asked to end, but the display server or the graphics driver did not answer within 1 s");
+      "asked to end, but the display server or the graphics driver has neither answered nor moved for 1 s");
 }
 
 TEST_F(QuitDeadlineTest, AnOutsideAlarmIsNoQuitDeadline) {

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <thread>
 
 #include "system/Files.h"
@@ -47,7 +48,7 @@ void Say(const char* Text, std::size_t Length) {
   const char* const program = program_invocation_short_name;
   Say(program, std::strlen(program));
   static constexpr char kAsked[] =
-      ": asked to end, but the display server or the graphics driver did not answer within ";
+      ": asked to end, but the display server or the graphics driver has neither answered nor moved for ";
   Say(kAsked, sizeof kAsked - 1);
   std::array<char, 16> digits{};
   const char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), Seconds).ptr;
@@ -88,16 +89,20 @@ void WatchForQuitRequest() {
   }
 }
 
+// Once: a process runs one run.
 void StartWatchdog() {
-  sem_init(&gWatchdogWake, 0, 0);
-  // The watchdog hears no signal, so the quit requests reach the thread that runs the program:
-  // a request ends a wait of its there.
-  sigset_t all{};
-  sigset_t before{};
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &before);
-  std::thread(WatchForQuitRequest).detach();
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  static std::once_flag started;
+  std::call_once(started, [] {
+    sem_init(&gWatchdogWake, 0, 0);
+    // The watchdog hears no signal, so the quit requests reach the thread that runs the program:
+    // a request ends a wait of its there.
+    sigset_t all{};
+    sigset_t before{};
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);
+    std::thread(WatchForQuitRequest).detach();
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  });
 }
 
 void Handle(int Signal, void (*Handler)(int)) {
