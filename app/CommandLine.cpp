@@ -98,9 +98,10 @@ TCommandLine ResolveOptions(TAskedOptions Asked, const char* ScreensaverWindow) 
   if (line.Help || line.Version) return line;
   if (Asked.ScreenshotPath) line.ScreenshotPath = WritablePath("--screenshot", *Asked.ScreenshotPath);
   if (Asked.DumpScenePath) line.DumpScenePath = WritablePath("--dump-scene", *Asked.DumpScenePath);
-  if (Asked.Root && Asked.WindowId) Bad("--root", "cannot go with --window-id");
   framework::TRunOptions& run = line.Run;
   if (Asked.Offscreen) run.Surface = framework::TSurfaceKind::Offscreen;
+  // A named window wins over the root window, as it does for every XScreenSaver module: its
+  // settings panel runs "--root --window-id ID" to draw the preview in its own window.
   if (Asked.WindowId) {
     CheckLentWindow(run, Asked.Offscreen, "--window-id");
     run.Surface = framework::TSurfaceKind::LentWindow;

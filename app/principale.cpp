@@ -1,5 +1,9 @@
 #include "principale.h"
 
+#include <new>
+#include <stdexcept>
+#include <string>
+
 #include "EmbeddedTextures.h"
 #include "QuorGrass.h"
 #include "core/QuitRequest.h"
@@ -52,6 +56,8 @@ TFloatAnimation* StoredAnimation(TfPrincipale* window, const char* name, TTreeCo
 TfPrincipale::TfPrincipale(TComponent* AOwner) : TForm(AOwner) {
   SetName("fPrincipale");
   SetCaption("Sylvaro");
+  // The flowering plant, as the desktop entry's icon is.
+  SetIcon(TBitmap::FromPng(sylvaro::assets::FloweringPlantPng()));
   SetClientWidth(640);
   SetClientHeight(480);
   Fill().Kind = TBrushKind::Gradient;
@@ -93,6 +99,16 @@ void TfPrincipale::FormCreate(TComponent*) {
     SetRandSeed(*fSeed);
   else
     Randomize();
+  // The one allocation that grows with what the user asked for: a meadow too large for the
+  // memory there is says so, in the user's terms.
+  try {
+    generateGrass();
+  } catch (const std::bad_alloc&) {
+    throw std::runtime_error("not enough memory for " + std::to_string(fBladeCount) + " cards");
+  }
+}
+
+void TfPrincipale::generateGrass() {
   for (int i = 0; i < fBladeCount; ++i) {
     // The largest meadows take seconds to build: a request to quit ends the building at once.
     if (QuitRequested()) return;

@@ -35,6 +35,9 @@ class TfPrincipale : public framework::TForm {
   void SetSeed(std::optional<std::uint64_t> Value) { fSeed = Value; }
 
  private:
+  // Lays out BladeCount blades over Dummy, unless asked to quit first.
+  void generateGrass();
+
   int fBladeCount = 600;
   std::optional<std::uint64_t> fSeed;
 };

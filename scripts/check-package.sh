@@ -24,7 +24,7 @@ if [[ ! -f $BUILD/CMakeCache.txt ]]; then
   exit 2
 fi
 
-install_missing lintian man-db dpkg-dev libxml2-utils
+install_missing lintian man-db dpkg-dev libxml2-utils appstream
 
 start=$SECONDS
 WORKDIR=$(mktemp -d)
@@ -90,11 +90,12 @@ fi
 missing=()
 for file in /usr/bin/sylvaro /usr/share/applications/sylvaro.desktop \
   /usr/share/icons/hicolor/128x128/apps/sylvaro.png /usr/share/xscreensaver/config/sylvaro.xml \
+  /usr/share/metainfo/io.github.sylvaro.Sylvaro.metainfo.xml \
   /usr/share/man/man1/sylvaro.1.gz /usr/share/doc/sylvaro/copyright /usr/share/doc/sylvaro/changelog.gz; do
   [[ -f $file ]] || missing+=("$file")
 done
 if ((${#missing[@]} == 0)); then
-  pass "the program, desktop entry, icon, screensaver description, manual page, copyright and changelog are installed"
+  pass "the program, desktop entry, icon, screensaver description, AppStream description, manual page, copyright and changelog are installed"
 else
   # Minimal images may tell dpkg to leave documentation out (path-exclude in /etc/dpkg/dpkg.cfg.d).
   fail "every file is installed" "missing ${missing[*]}"
@@ -105,6 +106,23 @@ if [[ $(command -v "${exec_line%% *}") == /usr/bin/sylvaro ]]; then
   pass "the desktop entry runs the installed program (Exec=$exec_line)"
 else
   fail "the desktop entry runs the installed program" "Exec=$exec_line"
+fi
+
+# Software centres list the program from its AppStream description, which names the desktop
+# entry installed and, as its newest release, this version.
+metainfo=/usr/share/metainfo/io.github.sylvaro.Sylvaro.metainfo.xml
+if ! appstreamcli validate --no-net "$metainfo" >"$WORKDIR/appstream.out" 2>&1; then
+  fail "appstreamcli validates the AppStream description" "$(head -c 600 "$WORKDIR/appstream.out")"
+else
+  pass "appstreamcli validates the AppStream description"
+fi
+launchable=$(xmllint --xpath 'string(/component/launchable[@type="desktop-id"])' "$metainfo" 2>/dev/null || true)
+release=$(xmllint --xpath 'string(/component/releases/release[1]/@version)' "$metainfo" 2>/dev/null || true)
+if [[ -f /usr/share/applications/$launchable && $release == "$version" ]]; then
+  pass "the AppStream description launches the installed desktop entry ($launchable) and its newest release is $version"
+else
+  fail "the AppStream description launches the installed desktop entry and its newest release is $version" \
+    "launchable \"$launchable\", newest release \"$release\""
 fi
 
 # XScreenSaver's settings find a module's description by the name of its command, and give a

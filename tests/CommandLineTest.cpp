@@ -175,6 +175,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The daemon's window stands for --window-id, and wins over the root window.
         CommandLineCase{"", "window=4194305", "0x400001"}, CommandLineCase{"--root", "window=4194305", "0x400001"},
         CommandLineCase{"--window-id 7", "window=7", "0x400001"},
+        // A named window wins over the root window in either order: XScreenSaver's settings
+        // panel runs its preview so.
+        CommandLineCase{"--root --window-id 0x2a", "window=42"}, CommandLineCase{"--window-id 5 --root", "window=5"},
         CommandLineCase{"--offscreen", "offscreen", "0x400001"}, CommandLineCase{"", "", ""},
         // Help and version are answered whatever else the line or the daemon says.
         CommandLineCase{"--help", "help", "window"}, CommandLineCase{"--version --root --window-id 5", "version"}),
@@ -239,7 +242,6 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"--window-id 12.5", "--window-id"},
         CommandLineCase{"--window-id 0x10000000000000000", "--window-id"}, CommandLineCase{"--root=yes", "--root"},
         // A lent window keeps its own size, and drawing in one opens no other.
-        CommandLineCase{"--window-id 5 --root", "--root"}, CommandLineCase{"--root --window-id 5", "--root"},
         CommandLineCase{"--window-id 5 --offscreen", "--window-id"}, CommandLineCase{"--offscreen --root", "--root"},
         CommandLineCase{"--window-id 5 --size 320x200", "--size"},
         CommandLineCase{"--root --fullscreen", "--fullscreen"}, CommandLineCase{"", "XSCREENSAVER_WINDOW", "window"},

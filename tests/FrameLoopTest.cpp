@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -253,6 +254,18 @@ TEST_F(FrameLoopTest, ALostLentWindowEndsTheRunWithStatus1) {
   EXPECT_EQ(loop.ExitCode(), 1);
   EXPECT_EQ(loop.Error(), "the lent window is gone");
   EXPECT_EQ(loop.FrameCount(), 2);
+}
+
+// A frame too large for the memory there is ends the run in words, not as std::bad_alloc.
+TEST_F(FrameLoopTest, AFrameWithoutMemoryEndsTheRunSayingSo) {
+  class TStarvedRenderer : public NullRenderer {
+   public:
+    bool Draw(const TFrame&) override { throw std::bad_alloc(); }
+  } renderer;
+  TFrameLoop loop(fForm, fSurface, renderer, FixedTick(3), [this] { return fNow; });
+  loop.Run();
+  EXPECT_EQ(loop.ExitCode(), 1);
+  EXPECT_EQ(loop.Error(), "not enough memory to draw the frame");
 }
 
 // The Nth event of a script comes after N frames, so a run that it ends has drawn N frames.

@@ -7,6 +7,7 @@
 
 #include "Pictures.h"
 #include "core/FrameRecorder.h"
+#include "device/DeviceError.h"
 #include "device/gl/GlContext.h"
 #include "device/gl/GlObject.h"
 #include "device/gl/GlRenderer.h"
@@ -42,6 +43,22 @@ TEST_F(GlRendererTest, AnOpenGlErrorIsCaughtAndCountedOnce) {
     Render(*window);
     EXPECT_EQ(fRenderer.Errors().Count(), before + 1) << (debugOutput ? "with" : "without") << " debug output";
   }
+}
+
+// A driver out of memory leaves the picture incomplete: the frame fails with one line that says
+// so, and the error is not said besides.
+TEST_F(GlRendererTest, ADriverOutOfMemoryFailsTheFrameInOneLine) {
+  auto window = EmptyWindow();
+  GlBuffer huge("more than any machine has", GL_ARRAY_BUFFER);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr{1} << 46, nullptr, GL_STREAM_DRAW);
+  testing::internal::CaptureStderr();
+  try {
+    Paint(*window, 64, 48);
+    ADD_FAILURE() << "the frame was drawn";
+  } catch (const DeviceError& error) {
+    EXPECT_NE(std::string(error.what()).find("ran out of memory"), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 // A debugger shows each OpenGL object by the name of what it holds. The objects are found through

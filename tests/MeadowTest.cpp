@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+#ifdef __linux__
+#include <sys/resource.h>
+#endif
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -92,6 +97,30 @@ TEST(MeadowTest, AQuitRequestStopsTheBuilding) {
   framework::SetQuitProbe(nullptr);
   EXPECT_EQ(built, 0u);
 }
+
+#ifdef __linux__
+// Under a memory limit (ulimit -v) a meadow too large for it fails in the user's terms, in a
+// child of its own so that the limit holds nowhere else.
+[[noreturn]] void BuildUnderLimit(rlim_t Bytes, int Cards) {
+  const rlimit limit{Bytes, Bytes};
+  setrlimit(RLIMIT_AS, &limit);
+  TfPrincipale window(nullptr);
+  window.SetBladeCount(Cards);
+  try {
+    window.AfterConstruction();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    std::exit(1);
+  }
+  std::exit(0);
+}
+
+TEST(MeadowTest, AMeadowTooLargeForTheMemorySaysHowManyCardsCouldNotBeHad) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(BuildUnderLimit(rlim_t{256} << 20, 10'000'000), testing::ExitedWithCode(1),
+              "^not enough memory for 10000000 cards\n$");
+}
+#endif
 
 TEST(MeadowTest, BoundedDrawsAreUniform) {
   framework::TRandomGenerator generator(99);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/AnimationClock.h"
+#include "core/Bitmap.h"
 #include "core/Component.h"
 
 namespace framework {
@@ -47,6 +48,10 @@ class TForm : public TTreeComponent {
   void SetClientWidth(int Value);
   void SetClientHeight(int Value);
 
+  // What the system shows for the window (its title bar, the task switcher); none: the system's own.
+  const TBitmap& Icon() const { return fIcon; }
+  void SetIcon(TBitmap Value) { fIcon = std::move(Value); }
+
   TBrush& Fill() { return fFill; }
   const TBrush& Fill() const { return fFill; }
 
@@ -78,6 +83,7 @@ class TForm : public TTreeComponent {
   void Realign();
 
   std::string fCaption;
+  TBitmap fIcon;
   int fClientWidth = 640;
   int fClientHeight = 480;
   TBrush fFill;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 #include <utility>
 
 namespace framework {
@@ -83,6 +84,8 @@ bool TFrameLoop::Turn(const TSurfaceEvents& Events) {
       return true;
     }
     Draw(size);
+  } catch (const std::bad_alloc&) {
+    Fail("not enough memory to draw the frame");
   } catch (const std::exception& error) {
     Fail(error.what());
   }

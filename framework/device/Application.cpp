@@ -27,15 +27,18 @@ void ReportFrameStats(const TRenderer& Renderer, TFrameStats& Stats, double Fram
 
 TApplication::TApplication() : TComponent(nullptr) { process::AttachConsole(); }
 
-void TApplication::CreateForms() {
+void TApplication::CreateForms(const std::function<void(TForm&)>& BeforeMainCreated) {
   for (auto& create : fFormFactories) {
     TForm* form = create();
+    if (!fMainForm) {
+      fMainForm = form;
+      if (fOptions.ClientWidth) form->SetClientWidth(*fOptions.ClientWidth);
+      if (fOptions.ClientHeight) form->SetClientHeight(*fOptions.ClientHeight);
+      if (fOptions.FullScreen) form->SetFullScreen(true);
+      if (BeforeMainCreated) BeforeMainCreated(*form);
+    }
     form->AfterConstruction();
-    if (!fMainForm) fMainForm = form;
   }
-  if (fMainForm && fOptions.ClientWidth) fMainForm->SetClientWidth(*fOptions.ClientWidth);
-  if (fMainForm && fOptions.ClientHeight) fMainForm->SetClientHeight(*fOptions.ClientHeight);
-  if (fMainForm && fOptions.FullScreen) fMainForm->SetFullScreen(true);
 }
 
 void TApplication::EndRun(TMainRun& Run) {

@@ -16,6 +16,8 @@
 
 namespace framework {
 
+struct TSurfaceWithRenderer;
+
 class TApplication : public TComponent {
  public:
   // Starts before anything is printed: on Windows it finds the console the program was started from.
@@ -56,10 +58,14 @@ class TApplication : public TComponent {
   void ShowMessage(const std::string& Caption, const std::string& Text, std::optional<std::uintptr_t> Owner);
 
  private:
-  void CreateForms();
+  // BeforeMainCreated, when given, sees the main form, the run's options applied, before its
+  // OnCreate runs.
+  void CreateForms(const std::function<void(TForm&)>& BeforeMainCreated = {});
   // Opens the main form's device and the frame loop that runs it there, runs it on a desktop or
-  // starts its animation frames on a web page.
+  // starts its animation frames on a web page. On a desktop the device is opened before the
+  // main form is created, and handed in.
   void RunMainForm();
+  void RunMainForm(TSurfaceWithRenderer Opened);
   // Once the loop is over: its frame count, its last frame when asked to keep it, and its figures
   // when asked to time the frames. Throws DeviceError when the run failed.
   struct TMainRun;

@@ -40,9 +40,11 @@ void ShowFailure(const std::string& Text);
 // ends any program.
 //
 // A run that does not read the flag in time (its display server stopped, or its graphics driver
-// deep in a frame) is ended then, with one line and status 1, its temporary file removed, until
-// LiftQuitDeadline. In time is within a second, or twice the longest frame the run has drawn
-// where that is longer: a slow machine's frame is no stuck driver.
+// deep in a frame that does not move) is ended then, with one line and status 1, its temporary
+// file removed, until LiftQuitDeadline. In time is within a second, or twice the longest frame
+// the run has drawn where that is longer: a slow machine's frame is no stuck driver. Work that
+// moves (a large meadow being built, a long first frame) is given that time again for as long
+// as it works. No other signal fires the deadline: SIGALRM is left as it is for any program.
 void CatchQuitRequests();
 bool QuitRequestCaught();
 void AllowForFrame(std::chrono::nanoseconds Took);

@@ -659,6 +659,58 @@ check_signal_with_stats() {
   fi
 }
 
+# A large meadow's build and its first frame take seconds, and are work that moves: SIGTERM then
+# ends the run as it always does, with its outputs, however long that work takes.
+check_signal_while_busy() {
+  local what="SIGTERM 2 s into a run of 100000 cards ends it with status 0 and its scene dump" code=0
+  mkdir -p "$WORKDIR/busy"
+  start_program busy env -C "$WORKDIR/busy" -u DISPLAY -u WAYLAND_DISPLAY "$APP" --offscreen --blades 100000 \
+    --tick-ms 10 --frames 3 --dump-scene busy.json
+  if ! wait_until 30 catches "$(kill -l TERM)"; then
+    fail "$what" "it never caught SIGTERM"
+    stop_app
+    return
+  fi
+  sleep 2
+  kill -TERM "$app_pid"
+  if ! wait_until "$RUN_LIMIT" has_ended; then
+    fail "$what" "still running after $RUN_LIMIT s"
+  else
+    wait "$app_pid" || code=$?
+    if ((code != 0)) || ! jq -e '.frames >= 0' "$WORKDIR/busy/busy.json" >/dev/null 2>&1; then
+      fail "$what" "status $code, dump $(test -f "$WORKDIR/busy/busy.json" && echo written || echo missing); stderr: $(head -c 300 "$WORKDIR/busy.err")"
+    else
+      pass "$what"
+    fi
+  fi
+  stop_app
+}
+
+# SIGALRM is no request of the program's: sent from outside, it does what it does to any
+# program, and says nothing of a display server or a driver.
+check_outside_alarm() {
+  local what="an outside SIGALRM ends a run as it ends any program (status 142, nothing said)" code=0
+  mkdir -p "$WORKDIR/alarm"
+  start_program alarm env -C "$WORKDIR/alarm" -u DISPLAY -u WAYLAND_DISPLAY "$APP" --offscreen
+  if ! wait_until 30 catches "$(kill -l TERM)"; then
+    fail "$what" "it never caught SIGTERM"
+    stop_app
+    return
+  fi
+  kill -ALRM "$app_pid"
+  if ! wait_until 10 has_ended; then
+    fail "$what" "still running after 10 s"
+  else
+    wait "$app_pid" || code=$?
+    if ((code != 142)) || [[ -s $WORKDIR/alarm.err ]]; then
+      fail "$what" "status $code; stderr: $(head -c 300 "$WORKDIR/alarm.err")"
+    else
+      pass "$what"
+    fi
+  fi
+  stop_app
+}
+
 main() {
   check_reference_run
   check_reproducible
@@ -682,6 +734,8 @@ main() {
   check_signal INT
   check_signal_while_building
   check_signal_with_stats
+  check_signal_while_busy
+  check_outside_alarm
   finish
 }
 

@@ -172,6 +172,31 @@ check_screensaver_window() {
   close_host
 }
 
+# XScreenSaver's settings panel previews a module in a window of its own: it runs the command its
+# settings wrote, "sylvaro --root", with " --window-id 0x%X" added, and no XSCREENSAVER_WINDOW.
+check_settings_preview() {
+  local root_shot=$WORKDIR/preview-root.png sky arguments what
+  arguments=$(xmllint --xpath 'string(/screensaver/command/@arg)' "$SCREENSAVER_XML" 2>/dev/null) || arguments=--root
+  if ! open_host 200x150; then
+    fail "a window to lend opens" "$(head -c 300 "$WORKDIR/host.err")"
+    return
+  fi
+  what="the settings panel's preview (sylvaro $arguments --window-id $(printf '0x%X' "$host")) draws in its window"
+  # shellcheck disable=SC2086 # the description's arguments are words on purpose
+  start_app $arguments --window-id "$(printf '0x%X' "$host")"
+  if wait_until 60 shows_sky "$host" "$WORKDIR/preview.png" 200; then
+    pass "$what"
+    screenshot root "$root_shot" || true
+    sky=$(pixels "$root_shot" 800x1+400+0 | count_near "$SKY_BLUE")
+    expect_that "and leaves the root window alone" "$sky sky-blue pixels on its top row, beside the window" \
+      test "$sky" = 0
+  else
+    fail "$what" "no sky after 60 s; status ${exit_status:-none}; stderr: $(head -c 300 "$WORKDIR/app.err")"
+  fi
+  sigterm_ends_it "drawing the settings panel's preview"
+  close_host
+}
+
 check_root() {
   local before after
   before=$(top_level_windows)
@@ -327,6 +352,7 @@ main() {
   start_display_with_second_screen 800x600
   check_window_id
   check_screensaver_window
+  check_settings_preview
   check_root
   check_window_goes
   check_window_goes unmapped

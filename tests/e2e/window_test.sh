@@ -2,17 +2,17 @@
 # End-to-end checks of the real Sylvaro window, on a private Xvfb server with
 # no window manager: what a user sees and how the program ends.
 #
-#   window_test.sh SYLVARO_BINARY CLOSE_WINDOW_BINARY SILENT_DISPLAY_BINARY FORGE_XDND_BINARY
+#   window_test.sh SYLVARO_BINARY CLOSE_WINDOW_BINARY SILENT_DISPLAY_BINARY FORGE_XDND_BINARY POINTER_SHOWN_BINARY
 #
 # Prints one "ok - ..." or "not ok - ..." line per check and exits 1 if any
 # failed, 77 if a tool it needs is missing.
 set -euo pipefail
 
-if (($# != 4)); then
-  echo "usage: $0 SYLVARO_BINARY CLOSE_WINDOW_BINARY SILENT_DISPLAY_BINARY FORGE_XDND_BINARY" >&2
+if (($# != 5)); then
+  echo "usage: $0 SYLVARO_BINARY CLOSE_WINDOW_BINARY SILENT_DISPLAY_BINARY FORGE_XDND_BINARY POINTER_SHOWN_BINARY" >&2
   exit 2
 fi
-readonly APP=$1 CLOSE_WINDOW=$2 SILENT_DISPLAY=$3 FORGE_XDND=$4
+readonly APP=$1 CLOSE_WINDOW=$2 SILENT_DISPLAY=$3 FORGE_XDND=$4 POINTER_SHOWN=$5
 
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -83,6 +83,17 @@ check_window_class() {
     pass "the window class is \"sylvaro\""
   else
     fail "the window class is \"sylvaro\"" "got ${class:-nothing}"
+  fi
+}
+
+# The window manager and the task switcher show the program's own icon, the desktop entry's.
+check_window_icon() {
+  local icon
+  icon=$(xprop -id "$window" _NET_WM_ICON 2>/dev/null | head -n 2) || true
+  if [[ $icon == *"Icon (128 x 128)"* ]]; then
+    pass "the window has the program's 128x128 icon"
+  else
+    fail "the window has the program's 128x128 icon" "_NET_WM_ICON: ${icon:-none}"
   fi
 }
 
@@ -274,6 +285,22 @@ check_close_window() {
     return
   fi
   expect_clean_exit "WM_DELETE_WINDOW"
+}
+
+# Where no OpenGL driver loads, libGL says so in its own words; the program adds one line of its
+# own, which says what is missing and what to install.
+check_no_opengl_driver() {
+  local err=$WORKDIR/no-driver.err status=0 ours name=${APP##*/}
+  LIBGL_DRIVERS_PATH=/nonexistent timeout 30 "$APP" --frames 2 >/dev/null 2>"$err" || status=$?
+  ours=$(grep -c "^$name:" "$err" || true)
+  if ((status != 1)); then
+    fail "with no OpenGL driver to load the program exits with status 1" "status $status"
+  elif ((ours != 1)) || ! grep -q "^$name: .*OpenGL driver.*install libgl1-mesa-dri" "$err"; then
+    fail "with no OpenGL driver to load it says on one line what is missing and what to install" \
+      "$ours lines of its own: $(grep "^$name:" "$err" | head -c 400)"
+  else
+    pass "with no OpenGL driver to load it exits with status 1, saying on one line what is missing and what to install"
+  fi
 }
 
 check_signal() {
@@ -489,6 +516,14 @@ stop_window_manager() {
   wm_pid=""
 }
 
+# pointer_is shown|hidden: as the X server draws the pointer where it is.
+pointer_is() { [[ $(bounded "$CALL_S" "$POINTER_SHOWN") == "$1" ]]; }
+# pointer_stays_shown: shown still after longer than full screen's rest.
+pointer_stays_shown() {
+  xdotool mousemove --window "$window" 100 100
+  ! wait_until 2 pointer_is hidden
+}
+
 # press KEY...: typed into the program's window as a person types, through the keyboard.
 press() {
   xdotool windowactivate --sync "$window" 2>/dev/null || true
@@ -538,8 +573,15 @@ check_keys() {
   else
     fail "full screen, the window's picture covers it" "picture $(image_size "$full" 2>/dev/null || echo none)"
   fi
+  # A pointer at rest over the meadow in full screen hides; moved, it shows again.
+  xdotool mousemove 600 500
+  expect_that "full screen, the pointer at rest over the meadow hides" "it stayed" \
+    wait_until 10 pointer_is hidden
+  xdotool mousemove 640 520
+  expect_that "and shows again as it moves" "it stayed hidden" wait_until 10 pointer_is shown
   press Escape
   expect_size "Esc leaves full screen" 640x480
+  expect_that "in a window the pointer stays shown" "it hid" pointer_stays_shown
   press alt+Return
   expect_size "Alt+Enter enters full screen" "$screen"
   press alt+Return
@@ -559,7 +601,8 @@ check_keys() {
   fi
   xdotool windowactivate "$window" 2>/dev/null || xdotool windowmap "$window"
   expect_that "shown again, the window is painted" "it was not" wait_until 30 is_painted "$shot"
-  stop_app
+  press ctrl+q
+  expect_clean_exit "Ctrl+Q"
 
   start_app --fullscreen
   if wait_for_window && wait_until 30 has_size "$screen"; then
@@ -614,11 +657,13 @@ main() {
   if check_window_appears; then
     check_caption
     check_window_class
+    check_window_icon
     check_client_size
     check_painted_picture
     check_resize
     check_resize_storm && check_wider_than_opengl_draws && check_larger_than_display_shows && check_forged_drops && check_close_window
   fi
+  check_no_opengl_driver
   check_signal INT
   check_signal TERM
   check_scaled_desktop

@@ -9,8 +9,7 @@
 
 namespace framework {
 
-WindowGlContext::WindowGlContext(SDL_Window* Window) : fWindow(Window), fContext(SDL_GL_CreateContext(Window)) {
-  if (!fContext) throw DeviceError(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+WindowGlContext::WindowGlContext(SDL_Window* Window) : fWindow(Window), fContext(display::CreateGlContext(Window)) {
   // Without vsync the animation clock alone paces the frames.
   if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
 }

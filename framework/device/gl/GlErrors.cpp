@@ -1,5 +1,6 @@
 #include "device/gl/GlErrors.h"
 
+#include "device/DeviceError.h"
 #include "device/gl/GlDriver.h"
 #include "system/Diagnostics.h"
 
@@ -16,14 +17,23 @@ GlErrors::~GlErrors() {
 // the flags, so the flags count only when the callback said nothing since the last check.
 void GlErrors::Check(const char* Pass) {
   const bool reported = fCount > fCountChecked;
-  for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError())
+  bool outOfMemory = false;
+  for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
+    outOfMemory = outOfMemory || error == GL_OUT_OF_MEMORY;
     if (!reported) Record(std::string("OpenGL error ") + std::to_string(error) + " in " + Pass);
+  }
   fCountChecked = fCount;
+  std::vector<std::string> unsaid = std::move(fUnsaid);
+  fUnsaid.clear();
+  if (outOfMemory)
+    throw DeviceError(std::string("the graphics driver ran out of memory in the ") + Pass +
+                      " pass (OpenGL's GL_OUT_OF_MEMORY); fewer cards (--blades) need less");
+  for (const std::string& message : unsaid) Report(message);
 }
 
 void GlErrors::Record(const std::string& Message) {
   if (fCount++ == 0) fFirst = Message;
-  Report(Message);
+  fUnsaid.push_back(Message);
 }
 
 }  // namespace framework

@@ -1,9 +1,12 @@
 // Catches OpenGL errors: through the driver's debug output as they happen, where it has one and
 // speaks, and by asking for the error flags after a pass. An error here is a fault in the program,
-// never in the scene, so each one is reported on standard error and counted for tests to assert on.
+// never in the scene, so each one is reported on standard error, once the pass is checked, and
+// counted for tests to assert on. The one error that is no fault is the driver running out of
+// memory: the picture is then incomplete, and the run fails with that alone to say.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "device/gl/GlApi.h"
 
@@ -17,9 +20,10 @@ class GlErrors {
   GlErrors(const GlErrors&) = delete;
   GlErrors& operator=(const GlErrors&) = delete;
 
-  // Counts the errors raised since the last check that debug output did not report.
+  // Counts the errors raised since the last check that debug output did not report, and says
+  // them; throws DeviceError instead when among them the driver ran out of memory.
   void Check(const char* Pass);
-  // An error the driver's debug output reported.
+  // An error the driver's debug output reported, said at the next check.
   void Record(const std::string& Message);
 
   int Count() const { return fCount; }
@@ -30,6 +34,7 @@ class GlErrors {
   int fCount = 0;
   int fCountChecked = 0;  // fCount at the last check
   std::string fFirst;
+  std::vector<std::string> fUnsaid;
 };
 
 }  // namespace framework

@@ -193,6 +193,8 @@ void GlRenderer::DrawCards(const TFrameScene& Scene) {
   glDisable(GL_BLEND);
   glBindVertexArray(0);
   glViewport(0, 0, fMultisampled.Width(), fMultisampled.Height());
+  // The cards' buffers grow with the meadow, as nothing else does.
+  CheckErrors("cards");
 }
 
 void GlRenderer::UploadTextures(const TFrameTextures& Textures) {

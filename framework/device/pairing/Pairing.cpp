@@ -41,8 +41,8 @@ TOpenedSurface OpenSurface(const TRunOptions& Options, const TForm& Form, bool O
     case TSurfaceKind::RootWindow:
       return OnWindow(std::make_unique<LentWindowSurface>(RootWindow(), OpenGl));
     case TSurfaceKind::OwnWindow:
-      return OnWindow(std::make_unique<OwnWindowSurface>(Form.Caption(), client, Form.FullScreen(), Options.Monitor,
-                                                         OpenGl, Options.Loop.EndOnInput));
+      return OnWindow(std::make_unique<OwnWindowSurface>(Form.Caption(), Form.Icon(), client, Form.FullScreen(),
+                                                         Options.Monitor, OpenGl, Options.Loop.EndOnInput));
   }
   throw DeviceError("no such surface to draw on");
 }

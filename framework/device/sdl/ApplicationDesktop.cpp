@@ -71,19 +71,23 @@ void TApplication::Run() {
     // with its outputs and figures. Before, while the platform starts, it ends the program.
     process::CatchQuitRequests();
     SetQuitProbe([] { return process::QuitRequestCaught(); });
-    CreateForms();
-    if (fMainForm) RunMainForm();
+    // The surface and its renderer open before the main form's OnCreate builds its scene: a driver
+    // gets the memory for its context and shaders before a large scene takes it, and a scene too
+    // large for what is left says so itself.
+    TSurfaceWithRenderer opened;
+    CreateForms([this, &opened](TForm& Main) { opened = OpenSurfaceWithRenderer(fOptions, Main); });
+    if (fMainForm) RunMainForm(std::move(opened));
   } catch (const std::exception& error) {
     ReportFailure(error.what());
     fExitCode = 1;
   }
 }
 
-void TApplication::RunMainForm() {
+void TApplication::RunMainForm(TSurfaceWithRenderer Opened) {
   // The surface goes as the run ends: a window closes before the outputs are written.
   TLoopSettings loop = fOptions.Loop;
   loop.OnLongerTurn = &process::AllowForFrame;
-  const auto run = std::make_unique<TMainRun>(OpenSurfaceWithRenderer(fOptions, *fMainForm), *fMainForm, loop);
+  const auto run = std::make_unique<TMainRun>(std::move(Opened), *fMainForm, loop);
   run->Loop.Run();
   EndRun(*run);
 }

@@ -12,6 +12,7 @@
 #include "core/Surface.h"
 
 struct SDL_Window;
+using SDL_GLContext = void*;
 
 namespace framework::display {
 
@@ -26,6 +27,10 @@ std::optional<std::string> MissingDisplay();
 // When SDL, with a display to try, has found no driver that shows windows: which display it
 // could not open.
 std::string DisplayNotOpened();
+
+// The window's OpenGL 3.3 core context, made current. Throws DeviceError, in one line that says
+// what is missing and what to install, when the system's OpenGL driver gives none.
+SDL_GLContext CreateGlContext(SDL_Window* Window);
 
 // After the window is made, which takes no drops and does not offer to. Drag-and-drop messages
 // that other clients send it all the same are kept from SDL where it would trust them.

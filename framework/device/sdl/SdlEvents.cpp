@@ -57,6 +57,9 @@ void HearInput(const SDL_Event& event, unsigned windowId, TSurfaceEvents& events
       // A held key repeats for no one: forms hear it once.
       if (event.key.windowID == windowId && event.key.repeat == 0)
         events.Inputs.push_back({TKind::Key, KeyOf(event.key.keysym.sym), ShiftOf(event.key.keysym.mod), 0, 0});
+      // Ctrl+Q closes a desktop program's window, as its close button does.
+      if (event.key.windowID == windowId && event.key.keysym.sym == SDLK_q && (event.key.keysym.mod & KMOD_CTRL) != 0)
+        events.CloseRequested = true;
       break;
     case SDL_MOUSEBUTTONDOWN:
       events.Inputs.push_back({TKind::Button, 0, 0, event.button.x, event.button.y});

@@ -66,6 +66,17 @@ Window::Window(const std::string& Title, int Width, int Height, bool FullScreen,
   SDL_ShowWindow(fWindow);
 }
 
+void Window::SetIcon(const TBitmap& Icon) {
+  if (Icon.Pixels.empty()) return;
+  // SDL copies the pixels into the window's property; the surface only lends them.
+  SDL_Surface* const surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(Icon.Pixels.data()), Icon.Width, Icon.Height, 32,
+                                         Icon.Width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(fWindow, surface);
+  SDL_FreeSurface(surface);
+}
+
 // SDL takes the window as it is; what it needs to hear of the window to follow it, the
 // platform asks for.
 Window::Window(std::uintptr_t Host, bool OpenGl) : fHost(Host) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/Bitmap.h"
 #include "core/Surface.h"
 
 struct SDL_Window;
@@ -34,6 +35,9 @@ class Window {
   TSize ClientSize() const;
   // The client area in pixels, which exceeds the logical size on high-density screens.
   TSize PixelSize() const;
+
+  // What the system shows for the window in its title bar and task switcher.
+  void SetIcon(const TBitmap& Icon);
 
   // Covering the monitor the window is on, at the desktop's own resolution.
   bool FullScreen() const;

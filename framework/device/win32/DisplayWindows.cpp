@@ -141,4 +141,10 @@ bool HostWindowWatch::Gone() const {
          !IsWindow(info.info.win.window);
 }
 
+SDL_GLContext CreateGlContext(SDL_Window* Window) {
+  SDL_GLContext context = SDL_GL_CreateContext(Window);
+  if (!context) throw DeviceError(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+  return context;
+}
+
 }  // namespace framework::display

@@ -75,6 +75,9 @@ struct TWatched {
 
 // The host window watched, for Xlib's error handler, which is handed nothing of the program's.
 TWatched* gWatched = nullptr;
+// Until the window's OpenGL context is made, the display server's errors are SDL's probing of the
+// OpenGL driver failing, which the making of the context reports in the program's words.
+bool gContextMade = false;
 
 // Xlib's own handler prints a report and ends the program. Errors come of requests made on
 // another client's word, such as an answer to a window a forged message names and that does
@@ -87,6 +90,7 @@ int ReportXError(Display* display, XErrorEvent* error) {
     return 0;
   }
   if (gWatched && TWatched::AsksAfterRootsParent(*error)) return 0;
+  if (!gContextMade) return 0;
   static bool reported = false;
   if (reported) return 0;
   reported = true;
@@ -181,6 +185,16 @@ void PrepareVideo(const TRunOptions& Options) {
   if (Options.Surface == TSurfaceKind::LentWindow || Options.Surface == TSurfaceKind::RootWindow)
     SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
   if (Options.Surface == TSurfaceKind::LentWindow) DrawOnScreenOf(Options.LentWindow);
+}
+
+SDL_GLContext CreateGlContext(SDL_Window* Window) {
+  SDL_GLContext context = SDL_GL_CreateContext(Window);
+  gContextMade = context != nullptr;
+  if (!context)
+    throw DeviceError(std::string("no OpenGL 3.3 core context (") + SDL_GetError() +
+                      "): the display's OpenGL driver did not load or is too old; on Debian, install "
+                      "libgl1-mesa-dri, or the driver of the graphics card");
+  return context;
 }
 
 std::optional<std::string> MissingDisplay() {
