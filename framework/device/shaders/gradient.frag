@@ -6,6 +6,7 @@ uniform vec2 uStop;
 uniform sampler2D uColours;  // one row, premultiplied
 out vec4 fragColor;
 void main() {
+  // OpenGL counts the rows of pixels from the bottom, the frame from the top.
   vec2 p = vec2(gl_FragCoord.x / uTargetSize.x, 1.0 - gl_FragCoord.y / uTargetSize.y);
   vec2 axis = uStop - uStart;
   float t = clamp(dot(p - uStart, axis) / max(dot(axis, axis), 1e-12), 0.0, 1.0);
