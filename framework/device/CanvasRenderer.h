@@ -45,6 +45,9 @@ class CanvasRenderer : public TRenderer {
 
  private:
   void Build();
+  // Listener hears the canvas's context lost and given back; none, no one.
+  void ListenToContext(CanvasRenderer* Listener);
+  static bool ContextLost();
 
   std::string fSelector;
   std::unique_ptr<GlRenderer> fRenderer;  // none while the context is lost
@@ -53,7 +56,8 @@ class CanvasRenderer : public TRenderer {
   // and lives as long as the run.
   TFrame fLastFrame;
   bool fDrewFrame = false;
-  bool fGaveUp = false;
+  bool fBroken = false;    // the renderer could not be made again on a context given back
+  bool fSaidLost = false;  // the page's line says the context has not come back
   bool fWaiting = false;
   int fFramesLost = 0;
 };
