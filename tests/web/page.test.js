@@ -397,13 +397,13 @@ describe('the settings panel', () => {
     await page.fill('#settings input[name=blades]', '50');
     await page.fill('#settings input[name=max-fps]', '30');
     await Promise.all([page.waitForNavigation(), page.keyboard.press('Enter')]);
-    assert.equal(new URL(page.url()).search, '?seed=3&blades=50&max-fps=30');
+    assert.equal(new URL(page.url()).search, '?seed=3&max-fps=30&blades=50');
     await waitForFrames(page, 2);
     assert.equal(JSON.parse(await sceneDump(page)).blades.length, 50);
 
     // The address without a query takes the choices made last.
     await page.goto(site.url);
-    assert.equal(new URL(page.url()).search, '?blades=50&max-fps=30');
+    assert.equal(new URL(page.url()).search, '?max-fps=30&blades=50');
     await waitForFrames(page, 2);
     assert.equal(JSON.parse(await sceneDump(page)).blades.length, 50);
 
