@@ -44,6 +44,13 @@ std::size_t Utf8Sequence(std::string_view text, char32_t& codePoint) {
   return length;
 }
 
+// The marks and embeddings that turn the order of the text after them: a right-to-left override
+// in what the user typed would show the rest of the line backwards.
+bool IsBidiControl(char32_t codePoint) {
+  return codePoint == 0x061C || codePoint == 0x200E || codePoint == 0x200F ||
+         (codePoint >= 0x202A && codePoint <= 0x202E) || (codePoint >= 0x2066 && codePoint <= 0x2069);
+}
+
 }  // namespace
 
 void Bad(std::string_view Option, std::string_view Why) {
@@ -72,7 +79,7 @@ std::string Shown(std::string_view Text) {
     } else if ((length = Utf8Sequence(Text, codePoint)) == 0) {
       length = 1;
       AppendHex(shown, "\\x", byte, 2);
-    } else if (codePoint < 0xA0) {
+    } else if (codePoint < 0xA0 || IsBidiControl(codePoint)) {
       AppendHex(shown, "\\u", codePoint, 4);
     } else {
       shown.append(Text.substr(0, length));

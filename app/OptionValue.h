@@ -17,8 +17,8 @@ struct TCommandLineError : std::runtime_error {
 
 // Text as a one-line message can show it whole: a control character, a NUL or a byte that is not
 // UTF-8 would end the line, cut it or eat the letters after it, so each is written as an escape
-// (\n, \t, \r, \0, \xHH; \u0085 for a control character beyond ASCII), and everything else as
-// it is.
+// (\n, \t, \r, \0, \xHH; \u0085 for a control character beyond ASCII), as is a bidirectional
+// control, which would turn the order of the line after it (\u202E); everything else as it is.
 std::string Shown(std::string_view Text);
 
 // Shown text in single quotes, as a message shows what the user typed.

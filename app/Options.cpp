@@ -220,8 +220,12 @@ void AppendWrapped(std::string& out, std::string_view text, std::size_t column, 
   out += '\n';
 }
 
-// The option's help with its numbers in place of their names.
-std::string WithNumbers(const TOption& option) {
+
+}  // namespace
+
+std::span<const TOption> Options() { return kOptions; }
+
+std::string OptionHelp(const TOption& option) {
   std::string text(option.Help);
   const std::pair<std::string_view, std::optional<std::uint64_t>> numbers[] = {
       {"{default}", option.Default}, {"{least}", option.Least}, {"{most}", option.Most}};
@@ -230,10 +234,6 @@ std::string WithNumbers(const TOption& option) {
       text.replace(at, name.size(), std::to_string(*number));
   return text;
 }
-
-}  // namespace
-
-std::span<const TOption> Options() { return kOptions; }
 
 const TOption* FindOption(std::string_view Name, TOptionPlace Place) {
   for (const TOption& option : kOptions)
@@ -266,7 +266,7 @@ std::string OptionsHelp() {
       column = 0;
     }
     help.append(kHelpColumn - column, ' ');
-    AppendWrapped(help, WithNumbers(option), kHelpColumn, kHelpColumn, kWidth);
+    AppendWrapped(help, OptionHelp(option), kHelpColumn, kHelpColumn, kWidth);
   }
   return help;
 }

@@ -110,6 +110,9 @@ const TOption* FindOption(std::string_view Name, TOptionPlace Place);
 void ReadOption(const TOption& Option, std::string_view Spelt, std::optional<std::string_view> Value,
                 TAskedOptions& Asked);
 
+// Option's help, its numbers in place of their names.
+std::string OptionHelp(const TOption& Option);
+
 // The help's list of the command line's options, one or more lines each.
 std::string OptionsHelp();
 

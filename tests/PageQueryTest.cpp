@@ -85,8 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadQuery{"renderer=opengl", "'renderer' is not an option of the page, " + kPageTakes},
                     BadQuery{"--seed=1", "'--seed' is not an option of the page, " + kPageTakes}));
 
-// A line break would leave only its last part on the page, a NUL would cut the line, and bytes
-// that are not UTF-8 would eat the quote after them: each is shown as an escape, the line whole.
+// A line break would leave only its last part on the page, a NUL would cut the line, bytes that
+// are not UTF-8 would eat the quote after them, and a bidirectional control would turn the rest
+// of the line about: each is shown as an escape, the line whole.
 INSTANTIATE_TEST_SUITE_P(
     OddBytes, PageQueryRefusal,
     testing::Values(BadQuery{"seed=%0A5", R"(seed: '\n5' is not a whole number)"},
@@ -97,6 +98,12 @@ INSTANTIATE_TEST_SUITE_P(
                     BadQuery{"seed=%ED%A0%80", R"(seed: '\xED\xA0\x80' is not a whole number)"},
                     BadQuery{"seed=%1B[2J%09%0D%7F", R"(seed: '\x1B[2J\t\r\x7F' is not a whole number)"},
                     BadQuery{"seed=%C2%85", R"(seed: '\u0085' is not a whole number)"},
+                    BadQuery{"seed=%E2%80%AE5", R"(seed: '\u202E5' is not a whole number)"},
+                    BadQuery{"seed=%E2%80%AA%E2%80%AD%E2%81%A6%E2%81%A9%E2%80%8E%E2%80%8F%D8%9C",
+                             R"(seed: '\u202A\u202D\u2066\u2069\u200E\u200F\u061C' is not a whole number)"},
+                    // Their neighbours are text, shown as they are.
+                    BadQuery{"seed=%D8%9B%E2%80%90%E2%80%AF%E2%81%B0",
+                             "seed: '\xD8\x9B\xE2\x80\x90\xE2\x80\xAF\xE2\x81\xB0' is not a whole number"},
                     BadQuery{"seed=pr%C3%A9", "seed: 'pr\xC3\xA9' is not a whole number"}));
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "Options.h"
 #include "PageQuery.h"
 #include "SceneDump.h"
 #include "Startup.h"
@@ -19,6 +20,8 @@ namespace {
 
 // The page's run goes on in the browser's animation frames after main returns.
 framework::TApplication* gApplication = nullptr;
+// A run of a set number of frames is a record of its options, which the settings panel leaves be.
+bool gRunHasFrameLimit = false;
 
 }  // namespace
 
@@ -38,18 +41,45 @@ EMSCRIPTEN_KEEPALIVE const char* SylvaroSceneDump() {
   return text.c_str();
 }
 
+// What the page's settings panel (index.html) offers and does: the options a screensaver's settings
+// offer too, as the page's query names and bounds them, in JSON; and the meadow's pause.
+EMSCRIPTEN_KEEPALIVE const char* SylvaroSettings() {
+  static const std::string text = [] {
+    TSceneJson settings = TSceneJson::array();
+    for (const TOption& option : Options())
+      if ((option.Places & kOnPage) != 0 && (option.Places & kInScreenSaverSettings) != 0)
+        settings.push_back({{"name", std::string(option.Name)},
+                            {"help", OptionHelp(option)},
+                            {"least", option.Least},
+                            {"most", option.Most}});
+    return settings.dump();
+  }();
+  return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int SylvaroOffersSettings() { return gRunHasFrameLimit ? 0 : 1; }
+
+EMSCRIPTEN_KEEPALIVE int SylvaroPaused() { return fPrincipale && fPrincipale->AnimationClock().Paused() ? 1 : 0; }
+
+EMSCRIPTEN_KEEPALIVE void SylvaroSetPaused(int Paused) {
+  if (fPrincipale) fPrincipale->AnimationClock().SetPaused(Paused != 0);
+}
+
 }  // extern "C"
 
 int main() {
   static framework::TApplication application;
   gApplication = &application;
   const std::unique_ptr<char, decltype(&std::free)> query(AddressQuery(), &std::free);
+  // A visitor who mistyped the address still came for the meadow: the line says what is wrong,
+  // over a meadow drawn with the defaults.
   TCommandLine line;
   try {
     line = ParsePageQuery(query.get());
   } catch (const TCommandLineError& error) {
     framework::Report(error.what());
-    return kBadUsage;
+    line = ParsePageQuery({});
   }
+  gRunHasFrameLimit = line.Run.Loop.FrameLimit.has_value();
   return RunMeadow(application, line);
 }

@@ -69,9 +69,14 @@ export function animationFrames(page, count) {
 
 // The canvas as the page shows it, in the device's pixels: { width, height, data }, data RGBA and
 // top row first. A WebGL canvas keeps no copy of a frame once shown, so it is read from the
-// screen, the page's button hidden.
+// screen, once the meadow has faded in whole, without what the page lays over it (its button,
+// its line).
 export async function canvasPixels(page) {
-  const png = await page.locator('#canvas').screenshot({ scale: 'device', style: '#fullscreen { display: none; }' });
+  await page.waitForFunction(() => getComputedStyle(document.getElementById('canvas')).opacity === '1', null, {
+    timeout: 10_000,
+    polling: 50,
+  });
+  const png = await page.locator('#canvas').screenshot({ scale: 'device', style: '#fullscreen, #message, #progress { display: none; }' });
   return pngPixels(page, png);
 }
 

@@ -9,6 +9,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
 
 import {
   actOnContext,
@@ -158,22 +159,28 @@ describe('a bad option', () => {
   const kPageTakes = 'which takes seed, frames, tick-ms, max-fps, plants and stats';
   for (const [query, line] of [
     ['?seed=abc', "Sylvaro: seed: 'abc' is not a whole number"],
-    ['?tick-ms=0&seed=1', 'Sylvaro: tick-ms: must be at least 1'],
+    // The whole query is set aside: the meadow has the defaults' 600 cards, not 5.
+    ['?blades=5&tick-ms=0&seed=1', 'Sylvaro: tick-ms: must be at least 1'],
     ['?offscreen', `Sylvaro: 'offscreen' is not an option of the page, ${kPageTakes}`],
-    // A line break, a NUL or bytes that are not UTF-8 are shown escaped, the line whole.
+    // A line break, a NUL, bytes that are not UTF-8 or a bidirectional control (which would turn
+    // the line about) are shown escaped, the line whole.
     ['?seed=%0A5', String.raw`Sylvaro: seed: '\n5' is not a whole number`],
     ['?seed=5%00junk', String.raw`Sylvaro: seed: '5\0junk' is not a whole number`],
     ['?stats%00=1', String.raw`Sylvaro: 'stats\0' is not an option of the page, ` + kPageTakes],
     ['?%FF%FE=1', String.raw`Sylvaro: '\xFF\xFE' is not an option of the page, ` + kPageTakes],
+    ['?seed=%E2%80%AE5', String.raw`Sylvaro: seed: '\u202E5' is not a whole number`],
+    ['?seed=%E2%81%A7%D8%9C1', String.raw`Sylvaro: seed: '\u2067\u061C1' is not a whole number`],
   ]) {
-    test(`${query} shows its line and no meadow`, async () => {
+    test(`${query} shows its line over a meadow drawn with the defaults`, async () => {
       const page = await open(browser, site, query);
       await page.locator('#message').waitFor({ state: 'visible' });
       assert.equal(await page.locator('#message').textContent(), line);
-      // The page is done once main has returned; nothing draws after.
-      await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun);
-      await animationFrames(page, 5);
-      assert.equal(await framesDrawn(page), 0);
+      await waitForFrames(page, 3);
+      assert.equal(JSON.parse(await sceneDump(page)).blades.length, 600);
+      const top = (await canvasPixels(page)).data.slice(0, 4);
+      assert.ok(top[2] > 200 && top[0] < 60, `top left is sky blue: ${top}`);
+      assert.equal(await page.locator('#message').textContent(), line, 'the line stays while the meadow is drawn');
+      assert.equal(await page.locator('#progress').isHidden(), true);
       await page.close();
     });
   }
@@ -191,6 +198,59 @@ test('a browser without WebGL 2 gets a line that says so', async () => {
   await page.locator('#message').waitFor({ state: 'visible' });
   assert.equal(await page.locator('#message').textContent(), 'Sylvaro: this browser offers no WebGL 2, which the meadow is drawn with');
   await page.close();
+});
+
+describe('while the program loads', () => {
+  // The gradient's two ends as the Linux program draws them: #09D5ED at the top, #A77A03 below.
+  const kSky = [0x09, 0xd5, 0xed];
+  const kOchre = [0xa7, 0x7a, 0x03];
+  const near = (pixel, colour) => colour.every((c, i) => Math.abs(pixel[i] - c) <= 3);
+
+  test('the page shows the sky-to-ochre gradient and how much has come, then fades the meadow in', async () => {
+    const release = site.holdHalf('/sylvaro.wasm');
+    const page = await open(browser, site, '?seed=21&tick-ms=10&frames=30');
+    try {
+      await page.waitForFunction(() => /· \d+%$/.test(document.getElementById('progress').textContent), null, {
+        timeout: 30_000,
+      });
+      const share = Number((await page.locator('#progress').textContent()).match(/(\d+)%$/)[1]);
+      assert.ok(share >= 40 && share <= 60, `half the program has come, the page says ${share}%`);
+      const shown = await pngPixels(page, await page.screenshot());
+      for (const x of [0, 320, 639]) {
+        const top = shown.data.slice(x * 4, x * 4 + 3);
+        const bottom = shown.data.slice((479 * 640 + x) * 4, (479 * 640 + x) * 4 + 3);
+        assert.ok(near(top, kSky) && near(bottom, kOchre), `at ${x}: top ${top}, bottom ${bottom}`);
+      }
+      assert.equal(await page.locator('#message').isHidden(), true);
+      assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('canvas')).opacity), '0');
+    } finally {
+      release();
+    }
+    await waitForFrames(page, 30);
+    const linux = await pngPixels(page, linuxRun(['--seed', '21', '--tick-ms', '10', '--frames', '30'], '--screenshot', 'loaded.png'));
+    assertLooksAlike(await canvasPixels(page), linux);
+    assert.equal(await page.locator('#progress').isHidden(), true);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('a program that does not come is said in the page\'s line', async () => {
+    const page = await browser.newPage({ viewport: { width: 640, height: 480 } });
+    await page.route('**/sylvaro.wasm', (route) => route.fulfill({ status: 404 }));
+    await page.goto(site.url + '?seed=1');
+    await page.locator('#message').waitFor({ state: 'visible' });
+    assert.equal(await page.locator('#message').textContent(), "Sylvaro: the page's program did not load: sylvaro.wasm: 404 Not Found");
+    assert.equal(await page.locator('#progress').isHidden(), true);
+    await page.close();
+  });
+
+  // What a visitor downloads, compressed as a server would send it.
+  test('the whole page is at most 280 KB gzipped', () => {
+    const bytes = ['index.html', 'sylvaro.js', 'sylvaro.wasm']
+      .map((file) => gzipSync(readFileSync(join(folder, file)), { level: 9 }).length)
+      .reduce((sum, size) => sum + size);
+    assert.ok(bytes <= 280 * 1024, `${(bytes / 1024).toFixed(1)} KB`);
+  });
 });
 
 describe('the canvas', () => {
@@ -247,7 +307,7 @@ describe('a lost WebGL context', () => {
     await page.close();
   });
 
-  test('that the browser does not give back is said on the page', async () => {
+  test('that the browser does not give back is said on the page, and given back late is drawn again', async () => {
     const page = await open(browser, site, '?seed=1');
     await waitForFrames(page, 2);
     assert.equal(await actOnContext(page, 'loseContext'), true);
@@ -255,6 +315,116 @@ describe('a lost WebGL context', () => {
     await page.locator('#message').waitFor({ state: 'visible', timeout: 20_000 });
     assert.match(await page.locator('#message').textContent(), /^Sylvaro: .*WebGL context was lost .*reloading the page/);
     assert.equal(await framesDrawn(page), lostAt);
+
+    assert.equal(await actOnContext(page, 'restoreContext'), true, 'the browser gives the context back');
+    await waitForFrames(page, lostAt + 5, 20_000);
+    assert.equal(await page.locator('#message').isHidden(), true, 'the line goes');
+    const top = (await canvasPixels(page)).data.slice(0, 4);
+    assert.ok(top[2] > 200 && top[0] < 60, `top left is sky blue: ${top}`);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  // A context lost at each stage of the page's start: as it is made, while the shaders are built,
+  // while the textures go up, and at the first frame's first draw. The page hears the loss whenever
+  // it comes and, the context given back, draws the run the Linux program draws.
+  for (const stage of ['getContext', 'compileShader', 'texImage3D', 'drawArrays']) {
+    test(`lost at ${stage} while the page starts is drawn on once given back, and no shader is blamed`, async () => {
+      const page = await browser.newPage({ viewport: { width: 640, height: 480 } });
+      page.errors = [];
+      page.on('pageerror', (error) => page.errors.push(error.message));
+      await page.addInitScript((stage) => {
+        const lose = (context) => {
+          window.loseContextExtension = context.getExtension('WEBGL_lose_context');
+          window.loseContextExtension.loseContext();
+        };
+        // Before the page's own listener, which may prevent the default of the same event.
+        document.addEventListener('webglcontextlost', () => (window.contextLostHeard = true), true);
+        let first = true;
+        if (stage === 'getContext') {
+          const getContext = HTMLCanvasElement.prototype.getContext;
+          HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+            const context = getContext.call(this, kind, ...rest);
+            if (kind === 'webgl2' && context && first) {
+              first = false;
+              lose(context);
+            }
+            return context;
+          };
+        } else {
+          const call = WebGL2RenderingContext.prototype[stage];
+          WebGL2RenderingContext.prototype[stage] = function (...args) {
+            if (first) {
+              first = false;
+              lose(this);
+            }
+            return call.apply(this, args);
+          };
+        }
+      }, stage);
+      await page.goto(site.url + '?seed=21&tick-ms=10&frames=60');
+      await page.waitForFunction(() => window.contextLostHeard, null, { timeout: 30_000 });
+      assert.equal(await actOnContext(page, 'restoreContext'), true, 'the browser gives the context back');
+      await waitForFrames(page, 60);
+      const linux = await pngPixels(page, linuxRun(['--seed', '21', '--tick-ms', '10', '--frames', '60'], '--screenshot', `lost-${stage}.png`));
+      assertLooksAlike(await canvasPixels(page), linux);
+      assert.equal(await page.locator('#message').isHidden(), true, await page.locator('#message').textContent());
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
+});
+
+describe('the settings panel', () => {
+  test('is hidden until asked for, reached from the keyboard, and keeps its choices in the address and the browser', async () => {
+    const page = await open(browser, site, '?seed=3');
+    await waitForFrames(page, 2);
+    assert.equal(await page.locator('#settings').isVisible(), false);
+    // The page's first control is the panel's button; Enter opens it.
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'settings-button');
+    await page.keyboard.press('Enter');
+    await page.locator('#settings').waitFor({ state: 'visible' });
+    // Its fields are the options a screensaver's settings offer, bounded as the query bounds them.
+    const bounds = await page.$$eval('#settings input[type=number]', (inputs) => inputs.map((i) => [i.name, i.min, i.max]));
+    assert.deepEqual(bounds, [['max-fps', '1', '1000'], ['plants', '0', '1000000']]);
+
+    // A value beyond the bounds is refused where it is typed; the page stays as it is.
+    await page.fill('#settings input[name=plants]', '2000000');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.locator('#settings').isVisible(), true);
+
+    await page.fill('#settings input[name=plants]', '50');
+    await page.fill('#settings input[name=max-fps]', '30');
+    await Promise.all([page.waitForNavigation(), page.keyboard.press('Enter')]);
+    assert.equal(new URL(page.url()).search, '?seed=3&max-fps=30&plants=50');
+    await waitForFrames(page, 2);
+    assert.equal(JSON.parse(await sceneDump(page)).blades.length, 50);
+
+    // The address without a query takes the choices made last.
+    await page.goto(site.url);
+    assert.equal(new URL(page.url()).search, '?max-fps=30&plants=50');
+    await waitForFrames(page, 2);
+    assert.equal(JSON.parse(await sceneDump(page)).blades.length, 50);
+
+    // Pause holds the meadow as Space does, and the panel leaves Space to its own controls.
+    await page.click('#settings-button');
+    await page.focus('#settings-pause');
+    await page.keyboard.press('Space');
+    assert.equal(await page.isChecked('#settings-pause'), true);
+    await page.keyboard.press('Escape');
+    await animationFrames(page, 2);
+    const pausedAt = await framesDrawn(page);
+    await animationFrames(page, 30);
+    assert.equal(await framesDrawn(page), pausedAt, 'no frame is drawn while paused');
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('is not offered in a run of a set number of frames', async () => {
+    const page = await open(browser, site, '?seed=3&frames=5');
+    await waitForFrames(page, 5);
+    assert.equal(await page.locator('#settings-button').isHidden(), true);
     await page.close();
   });
 });

@@ -15,12 +15,16 @@ GlErrors::~GlErrors() {
 // Debug output need only report in a debug context, and the program's contexts are not; the
 // error flags are kept in every context. An error the callback has just reported is also in
 // the flags, so the flags count only when the callback said nothing since the last check.
+// WebGL raises CONTEXT_LOST_WEBGL once when the browser takes the context away: the loss is no
+// fault of the pass, and the renderer hears of it on its own.
 void GlErrors::Check(const char* Pass) {
+  constexpr GLenum kContextLostWebGl = 0x9242;
   const bool reported = fCount > fCountChecked;
   bool outOfMemory = false;
   for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
     outOfMemory = outOfMemory || error == GL_OUT_OF_MEMORY;
-    if (!reported) Record(std::string("OpenGL error ") + std::to_string(error) + " in " + Pass);
+    if (!reported && error != kContextLostWebGl)
+      Record(std::string("OpenGL error ") + std::to_string(error) + " in " + Pass);
   }
   fCountChecked = fCount;
   std::vector<std::string> unsaid = std::move(fUnsaid);

@@ -15,6 +15,12 @@ EM_JS(void, TellPageRunIsOver, (), {
   if (Module['onRunOver']) Module['onRunOver']();
 });
 
+// Until then the page shows what it has of its own (index.html: the gradient and a line of
+// progress), and the canvas would show nothing.
+EM_JS(void, TellPageFirstFrameIsDrawn, (), {
+  if (Module['onFirstFrame']) Module['onFirstFrame']();
+});
+
 namespace framework {
 
 // A page's run ends when its tab closes, which ends everything at once.
@@ -54,6 +60,7 @@ int TApplication::OnAnimationFrame(double, void* Application) {
   TApplication& application = *static_cast<TApplication*>(Application);
   TMainRun& run = *application.fRun;
   run.Loop.Turn(run.Opened.Surface->Pump(std::chrono::milliseconds(0)));
+  if (application.fFrameCount == 0 && run.Loop.FrameCount() > 0) TellPageFirstFrameIsDrawn();
   application.fFrameCount = run.Loop.FrameCount();
   if (!run.Loop.Over()) return EM_TRUE;
   TellPageRunIsOver();

@@ -36,15 +36,35 @@ EM_BOOL OnAnimationFrameLost(double, void* renderer) { return Of(renderer).WaitF
 
 }  // namespace
 
+// The browser may take the context away from the moment it is made, before the renderer is whole,
+// and gives it back only to a page that prevented the default of its loss: the page listens
+// before the context is there. A context lost while the renderer is being made fails what was
+// being made (a shader that does not compile, for want of a context), which is the loss and no
+// fault of the shader: the renderer is made when the context comes back.
 CanvasRenderer::CanvasRenderer(std::string Selector) : fSelector(std::move(Selector)) {
-  Build();
-  emscripten_set_webglcontextlost_callback(fSelector.c_str(), this, EM_FALSE, OnContextLost);
-  emscripten_set_webglcontextrestored_callback(fSelector.c_str(), this, EM_FALSE, OnContextRestored);
+  ListenToContext(this);
+  try {
+    Build();
+  } catch (const std::exception&) {
+    fRenderer.reset();
+    if (!ContextLost()) {
+      ListenToContext(nullptr);
+      throw;
+    }
+  }
 }
 
-CanvasRenderer::~CanvasRenderer() {
-  emscripten_set_webglcontextlost_callback(fSelector.c_str(), nullptr, EM_FALSE, nullptr);
-  emscripten_set_webglcontextrestored_callback(fSelector.c_str(), nullptr, EM_FALSE, nullptr);
+CanvasRenderer::~CanvasRenderer() { ListenToContext(nullptr); }
+
+void CanvasRenderer::ListenToContext(CanvasRenderer* Listener) {
+  emscripten_set_webglcontextlost_callback(fSelector.c_str(), Listener, EM_FALSE, Listener ? OnContextLost : nullptr);
+  emscripten_set_webglcontextrestored_callback(fSelector.c_str(), Listener, EM_FALSE,
+                                               Listener ? OnContextRestored : nullptr);
+}
+
+bool CanvasRenderer::ContextLost() {
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_get_current_context();
+  return context != 0 && emscripten_is_webgl_context_lost(context);
 }
 
 void CanvasRenderer::Build() {
@@ -71,15 +91,20 @@ TBitmap CanvasRenderer::ReadPixels() { return fRenderer ? fRenderer->ReadPixels(
 void CanvasRenderer::Lose() {
   fRenderer.reset();
   fFramesLost = 0;
-  if (fWaiting || fGaveUp) return;
+  if (fWaiting || fBroken) return;
   fWaiting = true;
   emscripten_request_animation_frame_loop(OnAnimationFrameLost, this);
 }
 
 // The last frame is drawn again at once, so that a page whose run is over or paused, which draws
-// no new frame, shows its meadow as it was.
+// no new frame, shows its meadow as it was. A context given back after the page said it would not
+// be is given back all the same, and the line goes.
 void CanvasRenderer::Restore() {
-  if (fGaveUp) return;
+  if (fBroken) return;
+  if (fSaidLost) {
+    Withdraw(kLostForGood);
+    fSaidLost = false;
+  }
   // The error flags may still hold the loss itself, which the new renderer would take for its own.
   while (glGetError() != GL_NO_ERROR) {
   }
@@ -89,20 +114,20 @@ void CanvasRenderer::Restore() {
   } catch (const std::exception& error) {
     fRenderer.reset();
     // Lost again while being made anew: the browser gives it back once more.
-    if (emscripten_is_webgl_context_lost(emscripten_webgl_get_current_context())) return;
-    fGaveUp = true;
+    if (ContextLost()) return;
+    fBroken = true;
     Report(std::string("the meadow cannot be drawn again on the WebGL context the browser gave back: ") + error.what());
   }
 }
 
 bool CanvasRenderer::WaitForContext() {
-  if (fRenderer || fGaveUp) {
+  if (fRenderer || fBroken) {
     fWaiting = false;
     return false;
   }
   if (++fFramesLost < kFramesToComeBack) return true;
   fWaiting = false;
-  fGaveUp = true;
+  fSaidLost = true;
   Report(kLostForGood);
   return false;
 }

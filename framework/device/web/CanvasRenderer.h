@@ -45,11 +45,15 @@ class CanvasRenderer : public TRenderer {
 
  private:
   void Build();
+  // Listener hears the canvas's context lost and given back; none, no one.
+  void ListenToContext(CanvasRenderer* Listener);
+  static bool ContextLost();
 
   std::string fSelector;
   std::unique_ptr<GlRenderer> fRenderer;  // none while the context is lost
   std::string fDescription;
-  bool fGaveUp = false;
+  bool fBroken = false;    // the renderer could not be made again on a context given back
+  bool fSaidLost = false;  // the page's line says the context has not come back
   bool fWaiting = false;
   int fFramesLost = 0;
 };
