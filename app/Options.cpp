@@ -219,16 +219,14 @@ void AppendWrapped(std::string& out, std::string_view text, std::size_t column, 
   }
   out += '\n';
 }
-
-
 }  // namespace
 
 std::span<const TOption> Options() { return kOptions; }
 
-std::string OptionHelp(const TOption& option) {
-  std::string text(option.Help);
+std::string OptionHelp(const TOption& Option) {
+  std::string text(Option.Help);
   const std::pair<std::string_view, std::optional<std::uint64_t>> numbers[] = {
-      {"{default}", option.Default}, {"{least}", option.Least}, {"{most}", option.Most}};
+      {"{default}", Option.Default}, {"{least}", Option.Least}, {"{most}", Option.Most}};
   for (const auto& [name, number] : numbers)
     for (std::size_t at = text.find(name); at != std::string::npos && number; at = text.find(name, at))
       text.replace(at, name.size(), std::to_string(*number));
