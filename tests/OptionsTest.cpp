@@ -117,7 +117,8 @@ TEST(OptionsTest, XScreenSaversCommandRunsWithWhatItsSlidersShow) {
       }
       std::vector<const char*> arguments;
       for (const std::string& word : words) arguments.push_back(word.c_str());
-      TCommandLine line = ParseCommandLine(arguments);
+      constexpr framework::TRendererKind kLinuxRenderers[] = {framework::TRendererKind::OpenGl};
+      TCommandLine line = ParseCommandLine(arguments, kLinuxRenderers);
       ApplySettings(DefaultSettings(), line);
       for (const TSlider& slider : description.Sliders) {
         const std::uint64_t shown = &slider == &moved ? value : slider.Start;
