@@ -73,8 +73,10 @@ std::string Usage(std::string_view ProgramName) {
   return "Usage: " + std::string(ProgramName) + kSummary + OptionsHelp();
 }
 
-TCommandLine ParseCommandLine(std::span<const char* const> Arguments, const char* ScreensaverWindow) {
+TCommandLine ParseCommandLine(std::span<const char* const> Arguments,
+                              std::span<const framework::TRendererKind> Renderers, const char* ScreensaverWindow) {
   TAskedOptions asked;
+  asked.Renderers = Renderers;
   for (std::size_t i = 0; i < Arguments.size(); ++i) {
     std::string_view spelt = Arguments[i];
     std::optional<std::string_view> value;

@@ -38,8 +38,11 @@ struct TAskedOptions;
 // Takes the arguments after the program name, and what XSCREENSAVER_WINDOW says, where the
 // screensaver daemon set it: the window it lends its module, as --window-id names one. Output
 // paths are checked for being writable, so that a run never ends with its work thrown away.
-// With --help or --version nothing else is looked at.
-TCommandLine ParseCommandLine(std::span<const char* const> Arguments, const char* ScreensaverWindow = nullptr);
+// With --help or --version nothing else is looked at. Renderers are the APIs this system draws
+// with; --renderer names no other.
+TCommandLine ParseCommandLine(std::span<const char* const> Arguments,
+                              std::span<const framework::TRendererKind> Renderers,
+                              const char* ScreensaverWindow = nullptr);
 
 // The options, each read on its own, weighed against each other and against the window the
 // screensaver daemon lends (ScreensaverWindow, or nullptr): what the command line and the web

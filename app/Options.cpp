@@ -9,18 +9,20 @@
 #include <vector>
 
 #include "OptionValue.h"
-#include "device/Device.h"
 
 namespace {
 
 constexpr auto kAnyNumber = std::numeric_limits<std::uint64_t>::max();
 constexpr std::array<std::string_view, 3> kRendererNames = {"auto", "direct3d11", "opengl"};
 
-framework::TRendererKind RendererKind(std::string_view spelt, std::string_view name) {
+framework::TRendererKind RendererKind(std::string_view spelt, std::string_view name,
+                                      std::span<const framework::TRendererKind> system) {
   if (name == "auto") return framework::TRendererKind::Auto;
-  if (name == "opengl") return framework::TRendererKind::OpenGl;
-  if (!framework::CanDrawWith(framework::TRendererKind::Direct3d11)) Bad(spelt, "direct3d11 draws only on Windows");
-  return framework::TRendererKind::Direct3d11;
+  const auto kind = name == "opengl" ? framework::TRendererKind::OpenGl : framework::TRendererKind::Direct3d11;
+  if (std::find(system.begin(), system.end(), kind) == system.end())
+    Bad(spelt, kind == framework::TRendererKind::Direct3d11 ? "direct3d11 draws only on Windows"
+                                                            : std::string(name) + " cannot draw on this system");
+  return kind;
 }
 
 // Designated initialisers keep each entry readable as a declaration; the lambdas capture nothing,
@@ -109,7 +111,7 @@ const TOption kOptions[] = {
      .Help = "draw with auto (the default: on Windows Direct3D 11, else OpenGL 3.3), direct3d11 (Windows "
              "only) or opengl",
      .Apply = [](std::string_view spelt, const TOptionValue& value,
-                 TAskedOptions& asked) { asked.Line.Run.Renderer = RendererKind(spelt, value.Text); }},
+                 TAskedOptions& asked) { asked.Line.Run.Renderer = RendererKind(spelt, value.Text, asked.Renderers); }},
     {.Name = "window-id",
      .Kind = TValueKind::WindowId,
      .ValueName = "ID",

@@ -39,6 +39,8 @@ enum class TValueKind {
 // What the options say, each read on its own, before they are weighed against each other.
 struct TAskedOptions {
   TCommandLine Line;
+  // What the system draws with; none where no renderer can be chosen (the page).
+  std::span<const framework::TRendererKind> Renderers;
   bool Offscreen = false;
   bool Root = false;
   std::optional<std::uintptr_t> WindowId;

@@ -8,6 +8,7 @@
 #include "SettingsStore.h"
 #include "Startup.h"
 #include "device/Application.h"
+#include "device/Device.h"
 #include "system/Diagnostics.h"
 #include "system/Process.h"
 
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
     std::vector<const char*> arguments;
     arguments.reserve(words.size());
     for (const std::string& word : words) arguments.push_back(word.c_str());
-    line = ParseCommandLine(arguments, std::getenv("XSCREENSAVER_WINDOW"));
+    line = ParseCommandLine(arguments, framework::SystemRenderers(), std::getenv("XSCREENSAVER_WINDOW"));
   } catch (const TCommandLineError& error) {
     framework::ReportFailure(error.what());
     return kBadUsage;

@@ -8,7 +8,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <ostream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -17,6 +19,18 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// What Linux draws with, and Windows.
+constexpr framework::TRendererKind kOpenGlOnly[] = {framework::TRendererKind::OpenGl};
+constexpr framework::TRendererKind kDirect3dAndOpenGl[] = {framework::TRendererKind::Direct3d11,
+                                                           framework::TRendererKind::OpenGl};
+
+std::vector<const char*> Words(const std::vector<std::string>& words) {
+  std::vector<const char*> arguments;
+  arguments.reserve(words.size());
+  for (const std::string& word : words) arguments.push_back(word.c_str());
+  return arguments;
+}
 
 struct CommandLineCase {
   const char* Arguments;                    // separated by single spaces
@@ -112,10 +126,7 @@ class CommandLineTest : public testing::TestWithParam<CommandLineCase> {
     std::vector<std::string> words;
     std::istringstream in(c.Arguments);
     for (std::string word; std::getline(in, word, ' ');) words.push_back(word);
-    std::vector<const char*> arguments;
-    arguments.reserve(words.size());
-    for (const std::string& word : words) arguments.push_back(word.c_str());
-    return ParseCommandLine(arguments, c.ScreensaverWindow);
+    return ParseCommandLine(Words(words), kOpenGlOnly, c.ScreensaverWindow);
   }
 
  private:
@@ -203,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"--offscreen=yes", "--offscreen"}, CommandLineCase{"--stats=1", "--stats"},
         CommandLineCase{"--renderer", "--renderer"}, CommandLineCase{"--renderer vulkan", "--renderer"},
         CommandLineCase{"--renderer OpenGL", "--renderer"},
-        // Direct3D exists only on Windows, where these tests do not run.
+        // A system that draws with OpenGL alone, as Linux does.
         CommandLineCase{"--renderer direct3d11", "--renderer"}, CommandLineCase{"--help=me", "--help"},
         CommandLineCase{"--screenshot no_such_folder/shot.png", "--screenshot"},
         CommandLineCase{"--screenshot a_folder", "--screenshot"}, CommandLineCase{"--dump-scene=", "--dump-scene"},
@@ -231,5 +242,34 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"", "XSCREENSAVER_WINDOW", "0"}, CommandLineCase{"--root --size 320x200", "--size", "0x400001"},
         CommandLineCase{"--fullscreen", "--fullscreen", "0x400001"}),
     TestName);
+
+// The program's entry names what its system draws with: --renderer takes those and auto, and
+// refuses the rest before anything opens.
+TEST(RendererChoice, TakesWhatTheSystemDrawsWith) {
+  using framework::TRendererKind;
+  struct Case {
+    std::span<const TRendererKind> System;
+    std::string Name;
+    std::optional<TRendererKind> Chosen;  // nothing: refused
+  };
+  const Case cases[] = {
+      {kOpenGlOnly, "auto", TRendererKind::Auto},
+      {kOpenGlOnly, "opengl", TRendererKind::OpenGl},
+      {kOpenGlOnly, "direct3d11", std::nullopt},
+      {kDirect3dAndOpenGl, "direct3d11", TRendererKind::Direct3d11},
+      {kDirect3dAndOpenGl, "opengl", TRendererKind::OpenGl},
+      {kDirect3dAndOpenGl, "auto", TRendererKind::Auto},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> words = {"--renderer", c.Name};
+    try {
+      const TCommandLine line = ParseCommandLine(Words(words), c.System);
+      EXPECT_EQ(std::optional(line.Run.Renderer), c.Chosen) << c.Name;
+    } catch (const TCommandLineError& error) {
+      EXPECT_FALSE(c.Chosen) << c.Name << " refused: " << error.what();
+      EXPECT_NE(std::string(error.what()).find("direct3d11 draws only on Windows"), std::string::npos) << error.what();
+    }
+  }
+}
 
 }  // namespace

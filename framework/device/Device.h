@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 
 #include "core/Form.h"
 #include "core/Renderer.h"
@@ -22,8 +23,8 @@ struct TSurfaceWithRenderer {
 // cannot be had or nothing can draw there.
 TSurfaceWithRenderer OpenSurfaceWithRenderer(const TRunOptions& Options, const TForm& Form);
 
-// Whether this system has the API Kind names at all, so that asking for one it lacks is refused
-// before anything opens.
-bool CanDrawWith(TRendererKind Kind);
+// The APIs this system can draw with at all, which the program's entry hands to its options, so
+// that asking for one it lacks is refused before anything opens.
+std::span<const TRendererKind> SystemRenderers();
 
 }  // namespace framework

@@ -8,6 +8,9 @@ TSurfaceWithRenderer OpenSurfaceWithRenderer(const TRunOptions& Options, const T
   return SurfaceWithOpenGl(Options, Form);
 }
 
-bool CanDrawWith(TRendererKind Kind) { return Kind != TRendererKind::Direct3d11; }
+std::span<const TRendererKind> SystemRenderers() {
+  static constexpr TRendererKind kRenderers[] = {TRendererKind::OpenGl};
+  return kRenderers;
+}
 
 }  // namespace framework

@@ -19,6 +19,9 @@ TSurfaceWithRenderer OpenSurfaceWithRenderer(const TRunOptions&, const TForm&) {
   return {std::move(surface), std::move(renderer)};
 }
 
-bool CanDrawWith(TRendererKind Kind) { return Kind != TRendererKind::Direct3d11; }
+std::span<const TRendererKind> SystemRenderers() {
+  static constexpr TRendererKind kRenderers[] = {TRendererKind::OpenGl};
+  return kRenderers;
+}
 
 }  // namespace framework

@@ -8,7 +8,10 @@
 
 namespace framework {
 
-bool CanDrawWith(TRendererKind) { return true; }
+std::span<const TRendererKind> SystemRenderers() {
+  static constexpr TRendererKind kRenderers[] = {TRendererKind::Direct3d11, TRendererKind::OpenGl};
+  return kRenderers;
+}
 
 // The device comes first, so that a window is made only once it is known which API draws in it.
 TSurfaceWithRenderer OpenSurfaceWithRenderer(const TRunOptions& Options, const TForm& Form) {
