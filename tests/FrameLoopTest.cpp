@@ -167,6 +167,32 @@ TEST_F(FrameLoopTest, PauseHoldsThePictureAndTheWind) {
   EXPECT_EQ(fForm.ClientWidth(), 800) << "the form follows the surface";
 }
 
+// A renderer that lost its picture (a page's context given back) gets the last plan again, even
+// once the run is over: the same frame, recorded once, so the wind stays where it was.
+TEST_F(FrameLoopTest, APictureLostIsDrawnAgainFromTheLastPlan) {
+  {
+    TFrameLoop loop = Loop(FixedTick(3));
+    fRenderer.OnPictureLost();
+    EXPECT_EQ(fRenderer.Draws, 0) << "nothing recorded yet, nothing to draw again";
+
+    loop.Run();
+    ASSERT_TRUE(loop.Over());
+    const float wind = Wind();
+    const TFrame last = fRenderer.LastFrame;
+    fRenderer.LastFrame = {};
+    fRenderer.OnPictureLost();
+    EXPECT_EQ(fRenderer.Draws, 4);
+    EXPECT_EQ(fRenderer.Presents, 4);
+    EXPECT_EQ(loop.FrameCount(), 3) << "a frame drawn again is not a new one";
+    EXPECT_EQ(Wind(), wind);
+    EXPECT_EQ(fRenderer.LastFrame.PixelWidth, last.PixelWidth);
+    ASSERT_EQ(fRenderer.LastFrame.Scenes.size(), 1U);
+    EXPECT_EQ(fRenderer.LastFrame.Scenes[0].Vertices.data(), last.Scenes[0].Vertices.data());
+    EXPECT_EQ(fRenderer.LastFrame.Scenes[0].Indices.size(), last.Scenes[0].Indices.size());
+  }
+  EXPECT_FALSE(fRenderer.OnPictureLost) << "a loop gone answers no more";
+}
+
 // Nothing is drawn for no one, yet the clock goes on: the scene is where the clock says when
 // the window comes back.
 TEST_F(FrameLoopTest, AHiddenSurfaceGetsNothingDrawnAndWakesRarely) {

@@ -18,18 +18,13 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "core/Frame.h"
+
 namespace framework {
 
 class TCardHulls;
 class TMaterialSource;
 class TMeshData;
-
-struct TSceneVertex {
-  glm::vec3 Position;  // world space, as the camera's view matrix expects
-  glm::vec2 TexCoord;
-  float Layer;    // index of the mesh's material in Materials()
-  float Opacity;  // the control's absolute opacity
-};
 
 class TContext3D {
  public:

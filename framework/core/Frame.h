@@ -10,9 +10,10 @@
 #include <vector>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "core/Context3D.h"
 #include "core/Surface.h"
 
 namespace framework {
@@ -55,6 +56,14 @@ struct TFrameTextures {
 };
 
 // One viewport's scene, as it is laid over the frame.
+// A corner of a card as a renderer draws it.
+struct TSceneVertex {
+  glm::vec3 Position;  // world space, as the camera's view matrix expects
+  glm::vec2 TexCoord;
+  float Layer;    // index of the mesh's material in the scene's textures
+  float Opacity;  // the control's absolute opacity
+};
+
 struct TFrameScene {
   // Where the viewport lies, in the frame's pixels; it may reach beyond the frame.
   TPixelRect Area;

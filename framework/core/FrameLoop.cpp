@@ -22,7 +22,10 @@ TFrameLoop::TFrameLoop(TForm& Form, TSurface& Surface, TRenderer& Renderer, TLoo
         std::chrono::duration_cast<TClock::duration>(std::chrono::seconds(1)) / *fSettings.MaxFramesPerSecond;
   FollowClientSize();
   fOver = fSettings.FrameLimit && *fSettings.FrameLimit <= 0;
+  fRenderer.OnPictureLost = [this] { DrawAgain(); };
 }
+
+TFrameLoop::~TFrameLoop() { fRenderer.OnPictureLost = nullptr; }
 
 // A driver may finish a frame's work only while the next turn waits on the surface, so a turn's
 // whole time, its wait included, is what a frame costs; a wait with nothing to do is short.
@@ -156,6 +159,12 @@ void TFrameLoop::Draw(TSize PixelSize) {
   fDrawnSize = PixelSize;
   ++fFrameCount;
   if (fSettings.FrameLimit && fFrameCount >= *fSettings.FrameLimit) fOver = true;
+}
+
+// The plan holds until the next recording, which only this loop makes.
+void TFrameLoop::DrawAgain() {
+  const TFrame* last = fRecorder.Last();
+  if (last && fRenderer.Draw(*last)) fRenderer.Present();
 }
 
 double TFrameLoop::FramesPerSecond() const {

@@ -53,9 +53,13 @@ class TFrameLoop {
   // take) comes a little early now and then, and a frame refused for that would halve the rate.
   static constexpr int kEarlyFrameShare = 4;  // a quarter
 
-  // The form takes the surface's client size. Now is the clock the real tick reads.
+  // The form takes the surface's client size. Now is the clock the real tick reads. The loop
+  // answers the renderer's OnPictureLost while it lives.
   TFrameLoop(TForm& Form, TSurface& Surface, TRenderer& Renderer, TLoopSettings Settings,
              std::function<TClock::time_point()> Now = &TClock::now);
+  ~TFrameLoop();
+  TFrameLoop(const TFrameLoop&) = delete;
+  TFrameLoop& operator=(const TFrameLoop&) = delete;
 
   // Turns until the run is over, waiting on the surface between them.
   void Run();
@@ -85,6 +89,8 @@ class TFrameLoop {
   // Steps the clock as the settings say; false when no frame can be drawn this turn.
   bool Tick(TSize PixelSize);
   void Draw(TSize PixelSize);
+  // The last frame recorded, drawn and shown again as it was, where the renderer lost it.
+  void DrawAgain();
   // Under a frame-rate limit, whether a frame may be shown at Now, and when the next may be once
   // one is.
   bool FrameDue(TClock::time_point Now) const;

@@ -63,6 +63,7 @@ const TFrame& TFrameRecorder::Record(TForm& Form, TSize Pixels) {
                              fTextures.Layers(scene)});
   }
   fTextures.ForgetUnused();
+  fRecorded = true;
   return fFrame;
 }
 

@@ -14,9 +14,12 @@ class TFrameRecorder {
   // into the scenes and into this recorder, and holds until the next call. Painting is what
   // moves each card's wind on by one step, so a form is recorded once per frame drawn.
   const TFrame& Record(TForm& Form, TSize Pixels);
+  // The plan last recorded, until the next call; none before the first.
+  const TFrame* Last() const { return fRecorded ? &fFrame : nullptr; }
 
  private:
   TFrame fFrame;
+  bool fRecorded = false;
   TFrameFillRecorder fFill;
   TFrameTextureSets fTextures;
 };

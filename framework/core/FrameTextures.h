@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/Context3D.h"
 #include "core/Frame.h"
 
 namespace framework {

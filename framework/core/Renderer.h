@@ -2,6 +2,7 @@
 // loop sees only this; each API's renderer, and a null one for tests, implements it.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/Bitmap.h"
@@ -28,6 +29,11 @@ class TRenderer {
   virtual TBitmap ReadPixels() = 0;
   // The API and the adapter that draw, as a person would name them.
   virtual std::string Description() const = 0;
+
+  // Told when the picture drawn is gone and the renderer can draw again (a page's WebGL context
+  // given back, with everything made on it lost), so that the last frame is drawn and shown
+  // again: a run that is over or paused draws no new one.
+  std::function<void()> OnPictureLost;
 };
 
 }  // namespace framework

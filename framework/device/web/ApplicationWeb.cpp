@@ -48,8 +48,8 @@ void TApplication::RunMainForm() {
   emscripten_request_animation_frame_loop(OnAnimationFrame, this);
 }
 
-// Once over, the last frame stays on the canvas: nothing draws there again but the renderer,
-// which draws it again on a context the browser gives back.
+// Once over, the last frame stays on the canvas: nothing draws there again but the loop, which
+// draws it again when the renderer has a context the browser gave back.
 int TApplication::OnAnimationFrame(double, void* Application) {
   TApplication& application = *static_cast<TApplication*>(Application);
   TMainRun& run = *application.fRun;

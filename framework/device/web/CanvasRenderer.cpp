@@ -54,12 +54,7 @@ void CanvasRenderer::Build() {
 
 TSize CanvasRenderer::FrameSize(TSize Asked) { return fRenderer ? fRenderer->FrameSize(Asked) : Asked; }
 
-bool CanvasRenderer::Draw(const TFrame& Frame) {
-  if (!fRenderer || !fRenderer->Draw(Frame)) return false;
-  fLastFrame = Frame;
-  fDrewFrame = true;
-  return true;
-}
+bool CanvasRenderer::Draw(const TFrame& Frame) { return fRenderer && fRenderer->Draw(Frame); }
 
 void CanvasRenderer::Present() {
   if (fRenderer) fRenderer->Present();
@@ -90,7 +85,7 @@ void CanvasRenderer::Restore() {
   }
   try {
     Build();
-    if (fDrewFrame && fRenderer->Draw(fLastFrame)) fRenderer->Present();
+    if (OnPictureLost) OnPictureLost();
   } catch (const std::exception& error) {
     fRenderer.reset();
     // Lost again while being made anew: the browser gives it back once more.

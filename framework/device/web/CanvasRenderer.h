@@ -1,13 +1,13 @@
 // The page's renderer: a GlRenderer on the canvas's WebGL 2 context, through the losses of that
 // context. A browser takes a context away when its graphics device resets or when a page holds
 // more contexts than it allows, and may give it back later with everything made on it gone; the
-// meadow is then drawn by a GlRenderer made anew, as if the page had just opened.
+// meadow is then drawn by a GlRenderer made anew, as if the page had just opened, and the frame
+// loop, told through OnPictureLost, draws its last frame on it again.
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "core/Frame.h"
 #include "core/Renderer.h"
 #include "device/gl/GlRenderer.h"
 
@@ -49,10 +49,6 @@ class CanvasRenderer : public TRenderer {
   std::string fSelector;
   std::unique_ptr<GlRenderer> fRenderer;  // none while the context is lost
   std::string fDescription;
-  // The last frame drawn, to draw again on a context given back: what it points to is the form's
-  // and lives as long as the run.
-  TFrame fLastFrame;
-  bool fDrewFrame = false;
   bool fGaveUp = false;
   bool fWaiting = false;
   int fFramesLost = 0;
