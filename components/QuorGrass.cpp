@@ -20,6 +20,7 @@ void TQuorGrass::generateGrass() {
   Data().SetPoints("-1 -1 0,  1 -1 0,  -1 1 0,  1 1 0");
   Data().SetTexCoordinates("0.0 0.0, 1 0, 0.0 1, 1 1");
   Data().SetTriangleIndices("0 1 2 ,2 1 3");
+  Data().SetDrawnAsCard(true);
 }
 
 void TQuorGrass::Render() {

@@ -38,6 +38,45 @@ TEST(Context3DTest, OrdersFarToNearKeepingTiesInDrawingOrder) {
   }
 }
 
+// Only a mesh that says it is a card is drawn as its texture's hull; the same square left
+// undeclared, or declared and then cleared and built again, is drawn whole.
+TEST(Context3DTest, OnlyAMeshDeclaredACardIsDrawnAsAHull) {
+  TBitmap spot{16, 16, std::vector<std::uint8_t>(16 * 16 * 4, 0)};
+  spot.Pixels[(1 * 16 + 2) * 4 + 3] = 255;  // one opaque texel near a corner
+  TTextureMaterialSource material(nullptr);
+  material.SetTexture(spot);
+  auto square = [](bool declared) {
+    TMeshData mesh;
+    mesh.SetPoints("-1 -1 0, 1 -1 0, -1 1 0, 1 1 0");
+    mesh.SetTexCoordinates("0 0, 1 0, 0 1, 1 1");
+    mesh.SetTriangleIndices("0 1 2, 2 1 3");
+    mesh.SetDrawnAsCard(declared);
+    return mesh;
+  };
+  TMeshData cleared = square(true);
+  cleared.Clear();
+  cleared.SetPoints("-1 -1 0, 1 -1 0, -1 1 0, 1 1 0");
+  cleared.SetTexCoordinates("0 0, 1 0, 0 1, 1 1");
+  cleared.SetTriangleIndices("0 1 2, 2 1 3");
+  const struct {
+    const char* Name;
+    TMeshData Mesh;
+    bool Hull;
+  } cases[] = {{"declared", square(true), true}, {"undeclared", square(false), false}, {"cleared", cleared, false}};
+  for (const auto& c : cases) {
+    TContext3D context;
+    context.BeginScene(glm::mat4(1.0f), glm::mat4(1.0f), {64, 64});
+    context.DrawMesh(glm::mat4(1.0f), c.Mesh, &material, 1);
+    context.EndScene();
+    // The whole square has its corners' texture coordinates; a hull lies within them.
+    const bool whole = std::all_of(context.Vertices().begin(), context.Vertices().end(), [](const TSceneVertex& v) {
+      return (v.TexCoord.x == 0 || v.TexCoord.x == 1) && (v.TexCoord.y == 0 || v.TexCoord.y == 1);
+    });
+    EXPECT_EQ(!whole, c.Hull) << c.Name << ": " << context.Vertices().size() << " vertices";
+    EXPECT_FALSE(context.Indices().empty()) << c.Name;
+  }
+}
+
 TEST(Context3DTest, AnEmptyFrameRecordsNothing) {
   TContext3D context;
   context.BeginScene(glm::mat4(1.0f), glm::mat4(1.0f));

@@ -1,7 +1,8 @@
 // The shapes a card is drawn as: for each bucket of mip levels the card may sample, the convex
 // hull of what its texture can show there, so that the rasteriser spends nothing on the clear
-// corners of the square. A card is the textured quad of TQuorGrass: corners 0 … 3 at texture
-// coordinates (0,0), (1,0), (0,1), (1,1), drawn as the triangles 0 1 2 and 2 1 3.
+// corners of the square. A card is a mesh that says it is one (TMeshData::DrawnAsCard): a
+// textured quad, corners 0 … 3 at texture coordinates (0,0), (1,0), (0,1), (1,1), drawn as the
+// triangles 0 1 2 and 2 1 3.
 //
 // A shape holds every point where the drawn picture could differ from the whole quad's:
 // - the texels of alpha above 0 at every level the card samples, taking a texel of a smaller

@@ -40,19 +40,6 @@ void SortByUpperHalf(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t
   }
 }
 
-// The layout of TQuorGrass's card, the only mesh drawn as a hull.
-bool IsCard(const TMeshData& data) {
-  static constexpr std::uint32_t kIndices[] = {0, 1, 2, 2, 1, 3};
-  static constexpr float kTexCoords[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-  const auto& vertices = data.VertexBuffer().Data();
-  const auto& indices = data.IndexBuffer().Data();
-  if (vertices.size() != 4 || !std::equal(indices.begin(), indices.end(), std::begin(kIndices), std::end(kIndices)))
-    return false;
-  for (std::size_t i = 0; i < 4; ++i)
-    if (vertices[i].TexCoord0.X != kTexCoords[i][0] || vertices[i].TexCoord0.Y != kTexCoords[i][1]) return false;
-  return true;
-}
-
 }  // namespace
 
 // Buffers are cleared, never released, so a steady scene records its frames without allocating.
@@ -125,7 +112,7 @@ const TCardHulls& TContext3D::HullsOf(const TMaterialSource& Material) {
 bool TContext3D::DrawCard(const glm::mat4& Model, const TMeshData& Data, const TMaterialSource* Material, float Layer,
                           float Opacity) {
   const bool sized = fPixelSize.x > 0 && fPixelSize.y > 0 && std::isfinite(fPixelSize.x * fPixelSize.y);
-  if (!fTrimCards || !sized || !IsCard(Data)) return false;
+  if (!fTrimCards || !sized || !Data.DrawnAsCard()) return false;
   const TCardHulls& hulls = HullsOf(*Material);
   if (!hulls.Shaped()) return false;
   const auto& vertices = Data.VertexBuffer().Data();

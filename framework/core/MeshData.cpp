@@ -59,6 +59,7 @@ void TMeshData::Clear() {
   fVertexBuffer.SetLength(0);
   fIndexBuffer.Assign({});
   fBoundingBoxStale = true;
+  fDrawnAsCard = false;
   Changed();
 }
 

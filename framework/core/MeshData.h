@@ -69,6 +69,12 @@ class TMeshData {
   // SetTexCoordinates, then kept: vertices written in place through GetVerticesPtr do not move it.
   const TBoundingBox& BoundingBox() const;
 
+  // Declared by a mesh with a card's layout: four corners at texture coordinates (0,0), (1,0),
+  // (0,1), (1,1), drawn as the triangles 0 1 2 and 2 1 3, which a scene may then draw as the hull
+  // of what its texture shows (CardHulls.h). Clear takes it back.
+  bool DrawnAsCard() const { return fDrawnAsCard; }
+  void SetDrawnAsCard(bool Value) { fDrawnAsCard = Value; }
+
   std::function<void()> OnChanged;
 
  private:
@@ -78,6 +84,7 @@ class TMeshData {
   TIndexBuffer fIndexBuffer;
   mutable TBoundingBox fBoundingBox;
   mutable bool fBoundingBoxStale = true;
+  bool fDrawnAsCard = false;
 };
 
 }  // namespace framework
