@@ -13,8 +13,8 @@
 #include "core/FrameRecorder.h"
 #include "device/gl/GlContext.h"
 #include "device/gl/GlObject.h"
-#include "device/gl/GlProgram.h"
 #include "device/gl/GlRenderer.h"
+#include "device/gl/GlShaderProgram.h"
 #include "principale.h"
 
 using namespace framework;
@@ -110,7 +110,7 @@ TEST_F(CardHullsRenderTest, NoCardIsSampledAboveItsLevelBound) {
     out vec4 excess;
     void main() { excess = vec4(textureQueryLOD(uTexture, vTexCoord).y - vBound, 0.0, 0.0, 1.0); }
   )";
-  ShaderProgram program("level", vertexSource, fragmentSource);
+  GlShaderProgram program("level", vertexSource, fragmentSource);
 
   // A 128 × 128 mipmapped texture as the meadow's: the level depends on its size alone.
   GlTexture texture("level texture", GL_TEXTURE_2D);

@@ -4,15 +4,15 @@
 
 namespace framework {
 
-ViewportLayer::ViewportLayer() {
-  fProgram = std::make_unique<ShaderProgram>("composite", shaders::kFullTargetVertex, shaders::kCompositeFragment);
+GlLayer::GlLayer() {
+  fProgram = std::make_unique<GlShaderProgram>("composite", shaders::kFullTargetVertex, shaders::kCompositeFragment);
   fOpacityUniform = fProgram->Uniform("uOpacity");
   fProgram->Use();
   glUniform1i(fProgram->Uniform("uImage"), 0);
   fEmptyVertexArray = GlVertexArray("composite vertex array");
 }
 
-void ViewportLayer::Begin(int Width, int Height, int Samples, const glm::vec4& Colour) {
+void GlLayer::Begin(int Width, int Height, int Samples, const glm::vec4& Colour) {
   fMultisampled.Resize(Width, Height, Samples);
   fResolved.Resize(Width, Height, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, fMultisampled.Framebuffer());
@@ -20,7 +20,7 @@ void ViewportLayer::Begin(int Width, int Height, int Samples, const glm::vec4& C
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void ViewportLayer::Composite(GLuint Framebuffer, const TPixelRect& Rect, float Opacity) {
+void GlLayer::Composite(GLuint Framebuffer, const TPixelRect& Rect, float Opacity) {
   const int right = Rect.X + Rect.Width;
   const int top = Rect.Y + Rect.Height;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fMultisampled.Framebuffer());

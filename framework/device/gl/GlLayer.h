@@ -12,17 +12,17 @@
 
 #include "core/Frame.h"
 #include "device/gl/GlObject.h"
-#include "device/gl/GlProgram.h"
+#include "device/gl/GlShaderProgram.h"
 #include "device/gl/GlTarget.h"
 
 namespace framework {
 
-class ViewportLayer {
+class GlLayer {
  public:
   // Needs a current OpenGL 3.3 core context.
-  ViewportLayer();
-  ViewportLayer(const ViewportLayer&) = delete;
-  ViewportLayer& operator=(const ViewportLayer&) = delete;
+  GlLayer();
+  GlLayer(const GlLayer&) = delete;
+  GlLayer& operator=(const GlLayer&) = delete;
 
   // Makes the layer the frame's size, binds it for drawing and clears it to Colour
   // (premultiplied). The layer shares the frame's pixel coordinates.
@@ -32,9 +32,9 @@ class ViewportLayer {
   void Composite(GLuint Framebuffer, const TPixelRect& Rect, float Opacity);
 
  private:
-  RenderTarget fMultisampled{"multisampled layer"};
-  RenderTarget fResolved{"resolved layer"};
-  std::unique_ptr<ShaderProgram> fProgram;
+  GlTarget fMultisampled{"multisampled layer"};
+  GlTarget fResolved{"resolved layer"};
+  std::unique_ptr<GlShaderProgram> fProgram;
   GLint fOpacityUniform = -1;
   GlVertexArray fEmptyVertexArray;
 };

@@ -31,8 +31,8 @@ GlRenderer::GlRenderer(std::unique_ptr<GlContext> Context) : fContext(std::move(
   fLargestFrame = *std::min_element(std::begin(limits), std::end(limits));
 
   fGradientProgram =
-      std::make_unique<ShaderProgram>("gradient", shaders::kFullTargetVertex, shaders::kGradientFragment);
-  fSceneProgram = std::make_unique<ShaderProgram>("scene", shaders::kSceneVertex, shaders::kSceneFragment);
+      std::make_unique<GlShaderProgram>("gradient", shaders::kFullTargetVertex, shaders::kGradientFragment);
+  fSceneProgram = std::make_unique<GlShaderProgram>("scene", shaders::kSceneVertex, shaders::kSceneFragment);
   fGradientUniforms = {fGradientProgram->Uniform("uTargetSize"), fGradientProgram->Uniform("uStart"),
                        fGradientProgram->Uniform("uStop")};
   fGradientProgram->Use();
@@ -159,7 +159,7 @@ void GlRenderer::DrawFill(const TFrameFill& Fill) {
 }
 
 void GlRenderer::BeginLayer(const TFrameScene& Scene) {
-  if (!fLayer) fLayer = std::make_unique<ViewportLayer>();
+  if (!fLayer) fLayer = std::make_unique<GlLayer>();
   fLayer->Begin(fMultisampled.Width(), fMultisampled.Height(), fSamples, Scene.Colour);
 }
 

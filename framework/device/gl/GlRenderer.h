@@ -14,7 +14,7 @@
 #include "device/gl/GlErrors.h"
 #include "device/gl/GlLayer.h"
 #include "device/gl/GlObject.h"
-#include "device/gl/GlProgram.h"
+#include "device/gl/GlShaderProgram.h"
 #include "device/gl/GlTarget.h"
 
 namespace framework {
@@ -61,10 +61,10 @@ class GlRenderer : public PlanRenderer {
   int fLargestFrame;                      // pixels each way
   std::optional<long long> fLargestArea;  // pixels in all, once the driver has refused more
   bool fSaidScaled = false;
-  RenderTarget fMultisampled{"multisampled frame"};
-  RenderTarget fResolved{"resolved frame"};
-  std::unique_ptr<ShaderProgram> fGradientProgram;
-  std::unique_ptr<ShaderProgram> fSceneProgram;
+  GlTarget fMultisampled{"multisampled frame"};
+  GlTarget fResolved{"resolved frame"};
+  std::unique_ptr<GlShaderProgram> fGradientProgram;
+  std::unique_ptr<GlShaderProgram> fSceneProgram;
   static constexpr int kGradientColoursUnit = 1;
   struct {
     GLint TargetSize, Start, Stop;
@@ -77,8 +77,8 @@ class GlRenderer : public PlanRenderer {
   GlBuffer fVertexBuffer;
   GlBuffer fIndexBuffer;
   GlTexture fTextureArray;
-  std::uint64_t fTexturesVersion = 0;     // of the layers fTextureArray holds
-  std::unique_ptr<ViewportLayer> fLayer;  // made for the first viewport that needs one
+  std::uint64_t fTexturesVersion = 0;  // of the layers fTextureArray holds
+  std::unique_ptr<GlLayer> fLayer;     // made for the first viewport that needs one
 };
 
 }  // namespace framework

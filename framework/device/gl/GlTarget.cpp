@@ -8,7 +8,7 @@
 
 namespace framework {
 
-void RenderTarget::Resize(int Width, int Height, int Samples) {
+void GlTarget::Resize(int Width, int Height, int Samples) {
   if (Width == fWidth && Height == fHeight && Samples == fSamples) return;
   // The old objects go before the new ones are made.
   fFramebuffer = {};
@@ -34,7 +34,7 @@ void RenderTarget::Resize(int Width, int Height, int Samples) {
                       std::to_string(Samples) + " samples");
 }
 
-TBitmap RenderTarget::ReadPixels() const {
+TBitmap GlTarget::ReadPixels() const {
   TBitmap bitmap{fWidth, fHeight, {}};
   bitmap.Pixels.resize(static_cast<std::size_t>(fWidth) * static_cast<std::size_t>(fHeight) * 4);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fFramebuffer.Name());

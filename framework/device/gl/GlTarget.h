@@ -12,10 +12,10 @@
 
 namespace framework {
 
-class RenderTarget {
+class GlTarget {
  public:
   // Debuggers see the framebuffer as Name and its colour buffer as "Name colour".
-  explicit RenderTarget(std::string Name) : fName(std::move(Name)) {}
+  explicit GlTarget(std::string Name) : fName(std::move(Name)) {}
 
   // Reallocates only when the size or sample count changes.
   void Resize(int Width, int Height, int Samples);

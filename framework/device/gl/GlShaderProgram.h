@@ -7,13 +7,13 @@
 
 namespace framework {
 
-class ShaderProgram {
+class GlShaderProgram {
  public:
   // Throws DeviceError with the compiler's log when a stage does not compile or link. Debuggers
   // see the program as "Name program", its stages as "Name vertex shader" and "Name fragment shader".
-  ShaderProgram(const char* Name, const char* VertexSource, const char* FragmentSource);
-  ShaderProgram(const ShaderProgram&) = delete;
-  ShaderProgram& operator=(const ShaderProgram&) = delete;
+  GlShaderProgram(const char* Name, const char* VertexSource, const char* FragmentSource);
+  GlShaderProgram(const GlShaderProgram&) = delete;
+  GlShaderProgram& operator=(const GlShaderProgram&) = delete;
 
   void Use() const { glUseProgram(fProgram.Name()); }
   GLint Uniform(const char* Name) const { return glGetUniformLocation(fProgram.Name(), Name); }

@@ -1,4 +1,4 @@
-#include "device/gl/GlProgram.h"
+#include "device/gl/GlShaderProgram.h"
 
 #include <string>
 
@@ -25,7 +25,7 @@ GlShader Compile(const std::string& name, GLenum stage, const char* source) {
 }  // namespace
 
 // The stages' handles go at the end, once linked: attached, they live on as long as the program.
-ShaderProgram::ShaderProgram(const char* Name, const char* VertexSource, const char* FragmentSource) {
+GlShaderProgram::GlShaderProgram(const char* Name, const char* VertexSource, const char* FragmentSource) {
   const GlShader vertex = Compile(Name, GL_VERTEX_SHADER, VertexSource);
   const GlShader fragment = Compile(Name, GL_FRAGMENT_SHADER, FragmentSource);
   fProgram = GlProgram(std::string(Name) + " program");
