@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "device/d3d11/D3d11DebugName.h"
 #include "device/d3d11/D3d11Errors.h"
 #include "device/d3d11/D3d11Shaders.h"
 
@@ -31,15 +32,21 @@ constexpr UINT kAllSamples = 0xFFFFFFFF;
 
 D3d11Pipeline::D3d11Pipeline(ID3D11Device& Device) {
   using namespace hlsl;
-  auto check = [&](HRESULT result, const char* what) { CheckD3d11(Device, result, what); };
+  // Each object made is named as its failure would name it.
+  auto check = [&](HRESULT result, auto& made, const char* what) {
+    CheckD3d11(Device, result, what);
+    NameD3d11Object(*made.Get(), what);
+  };
   check(Device.CreateVertexShader(kFullTargetVertex.Data, kFullTargetVertex.Size, nullptr, &fFullTargetVertex),
-        "full-target vertex shader");
-  check(Device.CreatePixelShader(kGradientPixel.Data, kGradientPixel.Size, nullptr, &fGradientPixel),
+        fFullTargetVertex, "full-target vertex shader");
+  check(Device.CreatePixelShader(kGradientPixel.Data, kGradientPixel.Size, nullptr, &fGradientPixel), fGradientPixel,
         "gradient shader");
-  check(Device.CreateVertexShader(kSceneVertex.Data, kSceneVertex.Size, nullptr, &fSceneVertex), "scene vertex shader");
-  check(Device.CreatePixelShader(kScenePixel.Data, kScenePixel.Size, nullptr, &fScenePixel), "scene shader");
+  check(Device.CreateVertexShader(kSceneVertex.Data, kSceneVertex.Size, nullptr, &fSceneVertex), fSceneVertex,
+        "scene vertex shader");
+  check(Device.CreatePixelShader(kScenePixel.Data, kScenePixel.Size, nullptr, &fScenePixel), fScenePixel,
+        "scene shader");
   check(Device.CreatePixelShader(kCompositePixel.Data, kCompositePixel.Size, nullptr, &fCompositePixel),
-        "composite shader");
+        fCompositePixel, "composite shader");
   const D3D11_INPUT_ELEMENT_DESC layout[] = {
       {"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, offsetof(TSceneVertex, Position), D3D11_INPUT_PER_VERTEX_DATA, 0},
       {"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, offsetof(TSceneVertex, TexCoord), D3D11_INPUT_PER_VERTEX_DATA, 0},
@@ -48,10 +55,10 @@ D3d11Pipeline::D3d11Pipeline(ID3D11Device& Device) {
   };
   check(Device.CreateInputLayout(layout, static_cast<UINT>(std::size(layout)), kSceneVertex.Data, kSceneVertex.Size,
                                  &fSceneLayout),
-        "scene vertex layout");
+        fSceneLayout, "scene vertex layout");
 
   const D3D11_BUFFER_DESC constants{sizeof(glm::mat4), D3D11_USAGE_DEFAULT, D3D11_BIND_CONSTANT_BUFFER, 0, 0, 0};
-  check(Device.CreateBuffer(&constants, nullptr, &fConstants), "constant buffer");
+  check(Device.CreateBuffer(&constants, nullptr, &fConstants), fConstants, "constant buffer");
   D3D11_BLEND_DESC blend{};
   blend.RenderTarget[0] = {TRUE,
                            D3D11_BLEND_ONE,
@@ -61,18 +68,18 @@ D3d11Pipeline::D3d11Pipeline(ID3D11Device& Device) {
                            D3D11_BLEND_INV_SRC_ALPHA,
                            D3D11_BLEND_OP_ADD,
                            D3D11_COLOR_WRITE_ENABLE_ALL};
-  check(Device.CreateBlendState(&blend, &fPremultipliedBlend), "blend state");
+  check(Device.CreateBlendState(&blend, &fPremultipliedBlend), fPremultipliedBlend, "blend state");
   D3D11_RASTERIZER_DESC rasterizer{};
   rasterizer.FillMode = D3D11_FILL_SOLID;
   rasterizer.CullMode = D3D11_CULL_NONE;
   rasterizer.DepthClipEnable = TRUE;
   rasterizer.MultisampleEnable = TRUE;
-  check(Device.CreateRasterizerState(&rasterizer, &fRasterizer), "rasterizer state");
+  check(Device.CreateRasterizerState(&rasterizer, &fRasterizer), fRasterizer, "rasterizer state");
   D3D11_SAMPLER_DESC filter{};
   filter.Filter = D3D11_FILTER_MIN_MAG_MIP_LINEAR;
   filter.AddressU = filter.AddressV = filter.AddressW = D3D11_TEXTURE_ADDRESS_CLAMP;
   filter.MaxLOD = D3D11_FLOAT32_MAX;
-  check(Device.CreateSamplerState(&filter, &fTextureFilter), "texture filter");
+  check(Device.CreateSamplerState(&filter, &fTextureFilter), fTextureFilter, "texture filter");
 }
 
 template <class T>

@@ -1,4 +1,5 @@
 #include "device/d3d11/D3d11Renderer.h"
+#include "device/d3d11/D3d11DebugName.h"
 
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat4x4.hpp>
@@ -49,6 +50,7 @@ D3d11Renderer::D3d11Renderer(D3d11Device Device, SDL_Window* Window)
   fPipeline = std::make_unique<D3d11Pipeline>(*fDevice.Get());
   const D3D11_QUERY_DESC finished{D3D11_QUERY_EVENT, 0};
   Check(fDevice->CreateQuery(&finished, &fFinished), "event query");
+  NameD3d11Object(*fFinished.Get(), "event query");
   if (Window) fSwapChain = std::make_unique<D3d11SwapChain>(*fDevice.Get(), Window);
 }
 
@@ -85,6 +87,8 @@ void D3d11Renderer::UploadGradient(const TFrameFill& Fill) {
         width, 1, 1, DXGI_FORMAT_R32G32B32A32_FLOAT, D3D11_USAGE_DEFAULT, D3D11_BIND_SHADER_RESOURCE, 0, 0};
     Check(fDevice->CreateTexture1D(&description, nullptr, &fGradientColours), "gradient colours");
     Check(fDevice->CreateShaderResourceView(fGradientColours.Get(), nullptr, &fGradientView), "gradient view");
+    NameD3d11Object(*fGradientColours.Get(), "gradient colours");
+    NameD3d11Object(*fGradientView.Get(), "gradient view");
     fGradientWidth = width;
   }
   fContext->UpdateSubresource(fGradientColours.Get(), 0, nullptr, Fill.Colours.data(), 0, 0);
@@ -136,6 +140,8 @@ void D3d11Renderer::UploadTextures(const TFrameTextures& Textures) {
   view.ViewDimension = D3D11_SRV_DIMENSION_TEXTURE2DARRAY;
   view.Texture2DArray = {0, static_cast<UINT>(-1), 0, description.ArraySize};
   Check(fDevice->CreateShaderResourceView(array.Get(), &view, &fTextureArray), "scene textures' view");
+  NameD3d11Object(*array.Get(), "scene textures");
+  NameD3d11Object(*fTextureArray.Get(), "scene textures' view");
   array->GetDesc(&description);
   const std::size_t layerBytes =
       static_cast<std::size_t>(Textures.Width) * static_cast<std::size_t>(Textures.Height) * 4;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "device/d3d11/D3d11DebugName.h"
 #include "device/d3d11/D3d11Errors.h"
 
 namespace framework {
@@ -14,6 +15,7 @@ void D3d11StreamBuffer::Fill(ID3D11Device& Device, ID3D11DeviceContext& Context,
         static_cast<UINT>(fCapacity), D3D11_USAGE_DYNAMIC, fBindFlags, D3D11_CPU_ACCESS_WRITE, 0, 0};
     fBuffer.Reset();
     CheckD3d11(Device, Device.CreateBuffer(&description, nullptr, &fBuffer), "scene buffer");
+    NameD3d11Object(*fBuffer.Get(), fBindFlags == D3D11_BIND_INDEX_BUFFER ? "scene indices" : "scene vertices");
   }
   // Discarding lets the driver hand out fresh storage instead of waiting on the last frame.
   D3D11_MAPPED_SUBRESOURCE mapped{};

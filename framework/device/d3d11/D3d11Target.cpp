@@ -5,6 +5,7 @@
 
 #include "core/Premultiplied.h"
 #include "device/DeviceError.h"
+#include "device/d3d11/D3d11DebugName.h"
 #include "device/d3d11/D3d11Errors.h"
 
 namespace framework {
@@ -32,6 +33,10 @@ void D3d11Target::Resize(ID3D11Device& Device, int Width, int Height) {
       (fReadable && FAILED(Device.CreateShaderResourceView(fTexture.Get(), nullptr, &fRead))))
     throw DeviceError("cannot create a " + std::to_string(Width) + "x" + std::to_string(Height) + " frame with " +
                       std::to_string(fSamples) + " samples");
+  const char* const name = fSamples > 1 ? "multisampled frame" : "frame";
+  NameD3d11Object(*fTexture.Get(), name);
+  NameD3d11Object(*fDraw.Get(), name);
+  if (fRead) NameD3d11Object(*fRead.Get(), name);
   fWidth = Width;
   fHeight = Height;
 }
