@@ -21,7 +21,7 @@ framework::TRendererKind RendererKind(std::string_view spelt, std::string_view n
                                       std::span<const framework::TRendererKind> system) {
   if (name == "auto") return framework::TRendererKind::Auto;
   const auto kind = name == "opengl" ? framework::TRendererKind::OpenGl : framework::TRendererKind::Direct3d11;
-  if (std::ranges::find(system, kind) == system.end())
+  if (std::find(system.begin(), system.end(), kind) == system.end())
     Bad(spelt, kind == framework::TRendererKind::Direct3d11 ? "direct3d11 draws only on Windows"
                                                             : std::string(name) + " cannot draw on this system");
   return kind;
