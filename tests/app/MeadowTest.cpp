@@ -115,7 +115,18 @@ TEST(MeadowTest, AQuitRequestStopsTheBuilding) {
   std::exit(0);
 }
 
+// AddressSanitizer reserves its shadow of the whole address space up front, so under a limit of
+// it the child would end in the sanitizer before the meadow is built.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitized = false;
+#endif
+
 TEST(MeadowTest, AMeadowTooLargeForTheMemorySaysHowManyCardsCouldNotBeHad) {
+  if (kAddressSanitized) GTEST_SKIP() << "a limit of the address space leaves AddressSanitizer no shadow";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(BuildUnderLimit(rlim_t{256} << 20, 10'000'000), testing::ExitedWithCode(1),
               "^not enough memory for 10000000 cards\n$");
