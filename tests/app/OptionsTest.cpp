@@ -116,6 +116,7 @@ TEST(OptionsTest, XScreenSaversCommandRunsWithWhatItsSlidersShow) {
         words.push_back(std::to_string(value));
       }
       std::vector<const char*> arguments;
+      arguments.reserve(words.size());
       for (const std::string& word : words) arguments.push_back(word.c_str());
       constexpr framework::TRendererKind kLinuxRenderers[] = {framework::TRendererKind::OpenGl};
       TCommandLine line = ParseCommandLine(arguments, kLinuxRenderers);

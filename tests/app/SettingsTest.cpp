@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Values, StoredSettings,
 // Whatever the settings can hold is stored as a number that reads back as the same setting.
 TEST(StoredSettings, ReadBackAsTheyWereKept) {
   std::vector<std::optional<int>> limits{std::nullopt};
-  for (const std::uint64_t limit : OfferedSettings().FrameRateLimits) limits.push_back(static_cast<int>(limit));
+  for (const std::uint64_t limit : OfferedSettings().FrameRateLimits) limits.emplace_back(static_cast<int>(limit));
   for (const std::optional<int>& limit : limits) {
     const TSettings kept{.Plants = 120, .MaxFramesPerSecond = limit};
     const TSettings read = SettingsFromStored(120, StoredMaxFramesPerSecond(kept));

@@ -41,7 +41,7 @@ TEST(Context3DTest, OrdersFarToNearKeepingTiesInDrawingOrder) {
 // Only a mesh that says it is a card is drawn as its texture's hull; the same square left
 // undeclared, or declared and then cleared and built again, is drawn whole.
 TEST(Context3DTest, OnlyAMeshDeclaredACardIsDrawnAsAHull) {
-  TBitmap spot{16, 16, std::vector<std::uint8_t>(16 * 16 * 4, 0)};
+  TBitmap spot{16, 16, std::vector<std::uint8_t>(std::size_t{16} * 16 * 4, 0)};
   spot.Pixels[(1 * 16 + 2) * 4 + 3] = 255;  // one opaque texel near a corner
   TTextureMaterialSource material(nullptr);
   material.SetTexture(spot);
