@@ -100,7 +100,8 @@ TEST(MeadowTest, AQuitRequestStopsTheBuilding) {
 
 #ifdef __linux__
 // Under a memory limit (ulimit -v) a meadow too large for it fails in the user's terms, in a
-// child of its own so that the limit holds nowhere else.
+// child of its own so that the limit holds nowhere else. The limit leaves room for all but the
+// meadow: at a quarter of it, the child run after the whole suite failed before the meadow.
 [[noreturn]] void BuildUnderLimit(rlim_t Bytes, int Cards) {
   const rlimit limit{Bytes, Bytes};
   setrlimit(RLIMIT_AS, &limit);
@@ -128,7 +129,7 @@ constexpr bool kAddressSanitized = false;
 TEST(MeadowTest, AMeadowTooLargeForTheMemorySaysHowManyCardsCouldNotBeHad) {
   if (kAddressSanitized) GTEST_SKIP() << "a limit of the address space leaves AddressSanitizer no shadow";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(BuildUnderLimit(rlim_t{256} << 20, 10'000'000), testing::ExitedWithCode(1),
+  EXPECT_EXIT(BuildUnderLimit(rlim_t{1} << 30, 10'000'000), testing::ExitedWithCode(1),
               "^not enough memory for 10000000 cards\n$");
 }
 #endif
